@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+// A failed component or control operation: the number and description an operator sees.
+class ComponentError : public std::runtime_error {
+public:
+    ComponentError(int32_t number, const QString& description)
+        : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+    {
+    }
+
+    int32_t number() const { return m_number; }
+    const QString& description() const { return m_description; }
+
+private:
+    int32_t m_number;
+    QString m_description;
+};
+
+// Error numbers of failures raised by our own controls and arithmetic.
+namespace ErrorNumber {
+inline constexpr int32_t Overflow = 6;
+inline constexpr int32_t InternalError = 51;
+inline constexpr int32_t InvalidPropertyValue = 380;
+inline constexpr int32_t DeviceUnavailable = 68;
+inline constexpr int32_t PathNotFound = 76;
+inline constexpr int32_t FileAccess = 75;
+} // namespace ErrorNumber
