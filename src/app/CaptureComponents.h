@@ -7,10 +7,11 @@ class LumoImage;
 class LumoPerformanceCounter;
 class LumoVideo;
 
-// The component instances that grabbing and the capture settings drive; image i, display i.
+// The component instances that grabbing and the capture settings drive: LumoVideo1,
+// LumoImage(i) and LumoDisplayEx(i) for i = 0..3, LumoPerformanceCounter1.
 struct CaptureComponents {
-    LumoVideo* LumoVideo1 = nullptr;
-    std::array<LumoImage*, 4> LumoImage{};
-    std::array<LumoDisplayEx*, 4> LumoDisplayEx{};
-    LumoPerformanceCounter* LumoPerformanceCounter1 = nullptr;
+    LumoVideo* video = nullptr;
+    std::array<LumoImage*, 4> images{};
+    std::array<LumoDisplayEx*, 4> displays{};
+    LumoPerformanceCounter* counter = nullptr;
 };
