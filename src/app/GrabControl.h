@@ -3,6 +3,7 @@
 #include "CaptureComponents.h"
 #include "CaptureControls.h"
 
+#include <cstdint>
 #include <functional>
 
 class MessageBox;
@@ -20,9 +21,16 @@ public:
     void cmdResetVideoConfFile_Click();
 
 private:
+    void showGrabError(int32_t errorCode);
+    void showAllImages();
+    void writeGrabTime(double milliseconds);
+    void stopFreerun();
+
     MainState& m_state;
     CaptureControls m_controls;
     CaptureComponents m_components;
     MessageBox& m_messageBox;
     std::function<void()> m_setupVideoDevice;
+    // Set while a timed grab runs: its error message lets further ticks in before the timer stops.
+    bool m_timedGrabRunning = false;
 };
