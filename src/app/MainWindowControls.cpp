@@ -1,0 +1,156 @@
+#include "MainWindowControls.h"
+
+#include "ControlInventory.h"
+#include "DropDownList.h"
+#include "ScrollSlider.h"
+#include "Timer.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+using ControlInventory::Control;
+using ControlInventory::Kind;
+
+QWidget* createButton(const Control& spec, QWidget* parent)
+{
+    auto* button = new QPushButton(spec.caption, parent);
+    // The window has no default button: Enter must not press one.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QWidget* createTextBox(const Control& spec, QWidget* parent)
+{
+    auto* text = new QLineEdit(spec.caption, parent);
+    text->setAlignment(spec.alignment);
+    text->setReadOnly(spec.readOnly);
+    return text;
+}
+
+QWidget* createLabel(const Control& spec, QWidget* parent)
+{
+    auto* label = new QLabel(spec.caption, parent);
+    label->setAlignment(spec.alignment);
+    return label;
+}
+
+QWidget* createSlider(const Control& spec, QWidget* parent)
+{
+    auto* slider = new ScrollSlider(parent);
+    slider->setRange(spec.slider.minimum, spec.slider.maximum);
+    slider->setTickPosition(QSlider::TicksBelow);
+    slider->setTickInterval(spec.slider.tickInterval);
+    slider->setSingleStep(spec.slider.smallStep);
+    slider->setPageStep(spec.slider.largeStep);
+    slider->Value(spec.slider.value);
+    return slider;
+}
+
+QWidget* create(const Control& spec, QWidget* parent)
+{
+    switch (spec.kind) {
+    case Kind::CommandButton:
+        return createButton(spec, parent);
+    case Kind::TextBox:
+        return createTextBox(spec, parent);
+    case Kind::Label:
+        return createLabel(spec, parent);
+    case Kind::DropDownList:
+        return new DropDownList(parent);
+    case Kind::Frame:
+        return new QGroupBox(spec.caption, parent);
+    case Kind::Slider:
+        return createSlider(spec, parent);
+    case Kind::CheckBox:
+        return new QCheckBox(spec.caption, parent);
+    }
+    return nullptr;
+}
+
+void place(QWidget& widget, const ControlInventory::TwipsRect& rect, ScreenMetrics metrics)
+{
+    widget.setGeometry(twipsToPixels(rect.left, metrics.twipsPerPixelX), twipsToPixels(rect.top, metrics.twipsPerPixelY),
+                       twipsToPixels(rect.width, metrics.twipsPerPixelX),
+                       twipsToPixels(rect.height, metrics.twipsPerPixelY));
+}
+
+template <typename T>
+T* find(const QHash<QString, QWidget*>& widgets, const char* name)
+{
+    return qobject_cast<T*>(widgets.value(QString::fromLatin1(name)));
+}
+
+} // namespace
+
+MainWindowControls MainWindowControls::build(QWidget& window, ScreenMetrics metrics)
+{
+    QHash<QString, QWidget*> widgets;
+    for (const Control& spec : ControlInventory::controls()) {
+        QWidget* parent = spec.inside.isEmpty() ? &window : widgets.value(spec.inside);
+        QWidget* widget = create(spec, parent);
+        widget->setObjectName(spec.name);
+        place(*widget, spec.place, metrics);
+        widgets.insert(spec.name, widget);
+    }
+
+    MainWindowControls c;
+    c.cmdGrab = find<QPushButton>(widgets, "cmdGrab");
+    c.cmdFreerun = find<QPushButton>(widgets, "cmdFreerun");
+    c.txtGrabTime = find<QLineEdit>(widgets, "txtGrabTime");
+    c.cboChannel = find<DropDownList>(widgets, "cboChannel");
+    c.cboTrigger = find<DropDownList>(widgets, "cboTrigger");
+    c.Frame2 = find<QGroupBox>(widgets, "Frame2");
+    c.txtOffset = find<QLineEdit>(widgets, "txtOffset");
+    c.sldOffset = find<ScrollSlider>(widgets, "sldOffset");
+    c.Frame3 = find<QGroupBox>(widgets, "Frame3");
+    c.txtExposure = find<QLineEdit>(widgets, "txtExposure");
+    c.sldExposure = find<ScrollSlider>(widgets, "sldExposure");
+    c.cboImageType = find<DropDownList>(widgets, "cboImageType");
+    c.Frame1 = find<QGroupBox>(widgets, "Frame1");
+    c.txtBinLevel = find<QLineEdit>(widgets, "txtBinLevel");
+    c.sldBinLevel = find<ScrollSlider>(widgets, "sldBinLevel");
+    c.cmdResetVideoConfFile = find<QPushButton>(widgets, "cmdResetVideoConfFile");
+    c.cmdSaveImage = find<QPushButton>(widgets, "cmdSaveImage");
+    c.Frame4 = find<QGroupBox>(widgets, "Frame4");
+    c.cmdDispMinus = find<QPushButton>(widgets, "cmdDispMinus");
+    c.cmdDispPlus = find<QPushButton>(widgets, "cmdDispPlus");
+    c.cmdDisp1 = find<QPushButton>(widgets, "cmdDisp1");
+    c.cmdDispFull = find<QPushButton>(widgets, "cmdDispFull");
+    c.chkAScope = find<QCheckBox>(widgets, "chkAScope");
+
+    // The system colour of inactive window borders has no Qt role of its own; the inactive
+    // window background is the nearest, and like it a neutral grey in every common style.
+    QPalette palette = c.txtGrabTime->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Inactive, QPalette::Window));
+    c.txtGrabTime->setPalette(palette);
+
+    c.Timer1 = new Timer(&window);
+    c.Timer1->setObjectName(QStringLiteral("Timer1"));
+    return c;
+}
+
+CaptureControls MainWindowControls::captureControls() const
+{
+    CaptureControls controls;
+    controls.cmdGrab = cmdGrab;
+    controls.cmdFreerun = cmdFreerun;
+    controls.txtGrabTime = txtGrabTime;
+    controls.Timer1 = Timer1;
+    controls.cboChannel = cboChannel;
+    controls.cboTrigger = cboTrigger;
+    controls.cboImageType = cboImageType;
+    controls.sldBinLevel = sldBinLevel;
+    controls.txtBinLevel = txtBinLevel;
+    controls.sldExposure = sldExposure;
+    controls.txtExposure = txtExposure;
+    controls.sldOffset = sldOffset;
+    controls.txtOffset = txtOffset;
+    return controls;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "CaptureComponents.h"
+#include "ErrorReport.h"
+#include "MainState.h"
+#include "MainWindowControls.h"
+#include "MainWindowServices.h"
+
+#include <QWidget>
+#include <memory>
+
+class CaptureSettings;
+class QAbstractButton;
+class DisplayGrid;
+class GrabControl;
+class SaveImagesCommand;
+class VideoDeviceSetup;
+
+// The main window: the control column, the 2x2 display grid and the capture state. Creating it
+// runs the startup (show, then the device set-up); closing it stops the timer and the device.
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(const MainWindowServices& services, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The four state fields, for the handlers and for inspection.
+    MainState& state() { return m_state; }
+    const MainWindowControls& controls() const { return m_controls; }
+    LumoDisplayEx* display(int index) const { return m_components.displays.at(static_cast<size_t>(index)); }
+
+    void SetupVideoDevice();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createDisplays();
+    void setFocusOrder();
+    void createHandlers();
+    void connectHandlers();
+    void connectClick(QAbstractButton* button, std::function<void()> handler);
+    void Form_Load();
+    void Form_Unload();
+    void Form_Resize();
+
+    MainWindowServices m_services;
+    ErrorReport m_report;
+    MainState m_state;
+    MainWindowControls m_controls;
+    CaptureComponents m_components;
+    std::unique_ptr<VideoDeviceSetup> m_setup;
+    std::unique_ptr<CaptureSettings> m_settings;
+    std::unique_ptr<GrabControl> m_grab;
+    std::unique_ptr<DisplayGrid> m_grid;
+    std::unique_ptr<SaveImagesCommand> m_save;
+};
