@@ -1,0 +1,55 @@
+#include "ClassicDialogWindow.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+ClassicDialogWindow::ClassicDialogWindow(ScreenMetrics metrics) : QDialog(nullptr), m_metrics(metrics) {}
+
+void ClassicDialogWindow::place(QWidget* control, float left, float top, float width, float height) const
+{
+    control->setGeometry(QRect(QPoint(twipsToPixels(left, m_metrics.twipsPerPixelX),
+                                      twipsToPixels(top, m_metrics.twipsPerPixelY)),
+                               pixelsOf(width, height)));
+}
+
+QSize ClassicDialogWindow::pixelsOf(float width, float height) const
+{
+    return {twipsToPixels(width, m_metrics.twipsPerPixelX), twipsToPixels(height, m_metrics.twipsPerPixelY)};
+}
+
+void ClassicDialogWindow::clearDefaultButtons()
+{
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+void ClassicDialogWindow::centreOnScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void ClassicDialogWindow::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept(); // QDialog would reject; these windows have no cancel button
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Reaches the window only when the focused control left it unused; a button that is not
+        // auto-default ignores Enter, yet the classic platform presses the focused button.
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

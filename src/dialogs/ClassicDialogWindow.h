@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Twips.h"
+
+#include <QDialog>
+
+// A dialog window with the classic keys: it has no default or cancel button, so Escape does not
+// close it and Enter in another control presses nothing; Enter on a focused button presses that
+// button. Places and sizes are given in twips and converted with the screen's metrics.
+class ClassicDialogWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ClassicDialogWindow(ScreenMetrics metrics);
+
+    // Places a control at left, top with width x height, all in twips of the client area.
+    void place(QWidget* control, float left, float top, float width, float height) const;
+    QSize pixelsOf(float width, float height) const;
+    // Takes the default and auto-default role from every push button of the window.
+    void clearDefaultButtons();
+    // Moves the window to the centre of the primary screen.
+    void centreOnScreen();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ScreenMetrics m_metrics;
+};

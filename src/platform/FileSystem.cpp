@@ -1,0 +1,67 @@
+#include "FileSystem.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+bool folderExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+QString applicationFolder()
+{
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+}
+
+namespace {
+
+int32_t classicNumber(int errorCode)
+{
+    switch (errorCode) {
+    case ENOENT:
+    case ENOTDIR:
+        return ErrorNumber::PathNotFound;
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+    case ESTALE:
+    case ENOTCONN:
+    case EHOSTDOWN:
+        return ErrorNumber::DeviceUnavailable;
+    default:
+        return ErrorNumber::FileAccess;
+    }
+}
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+bool mountHolds(const QString& mount, const QString& path)
+{
+    if (mount.isEmpty() || !path.startsWith(mount))
+        return false;
+    return path.size() == mount.size() || isSeparator(mount.back()) || isSeparator(path.at(mount.size()));
+}
+
+} // namespace
+
+ComponentError platformFailure(int errorCode)
+{
+    return ComponentError(classicNumber(errorCode), QString::fromLocal8Bit(std::strerror(errorCode)));
+}
+
+QString longestMountPrefix(const QStringList& mounts, const QString& path)
+{
+    QString best;
+    for (const QString& mount : mounts) {
+        if (mount.size() > best.size() && mountHolds(mount, path))
+            best = mount;
+    }
+    return best;
+}
