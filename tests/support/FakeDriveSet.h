@@ -23,6 +23,15 @@ public:
 
     mutable QStringList entered; // every drive enter() was asked for, in order
 
+    // A drive can lose its medium while a dialog is open.
+    void setReady(const QString& name, bool ready)
+    {
+        for (Drive& drive : m_drives) {
+            if (drive.name == name)
+                drive.ready = ready;
+        }
+    }
+
     QStringList drives() const override
     {
         QStringList names;
