@@ -29,6 +29,20 @@ void ClassicDialogWindow::clearDefaultButtons()
 
 void ClassicDialogWindow::centreOnScreen()
 {
+    m_centred = true;
+    moveToScreenCentre();
+}
+
+void ClassicDialogWindow::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The frame is known only once the window is shown; centre the whole frame, not the client.
+    if (m_centred)
+        moveToScreenCentre();
+}
+
+void ClassicDialogWindow::moveToScreenCentre()
+{
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());

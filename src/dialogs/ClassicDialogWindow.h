@@ -17,12 +17,16 @@ public:
     QSize pixelsOf(float width, float height) const;
     // Takes the default and auto-default role from every push button of the window.
     void clearDefaultButtons();
-    // Moves the window to the centre of the primary screen.
+    // Shows the window centred on the primary screen from now on.
     void centreOnScreen();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void moveToScreenCentre();
+
     ScreenMetrics m_metrics;
+    bool m_centred = false;
 };
