@@ -1,11 +1,14 @@
 #include "NumberFormat.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 struct FormatCase {
     double value;
     const char* expected;
 };
+
+std::ostream& operator<<(std::ostream& os, const FormatCase& c) { return os << c.value; }
 
 class SignReserving : public ::testing::TestWithParam<FormatCase> {};
 
