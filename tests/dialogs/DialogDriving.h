@@ -43,14 +43,20 @@ inline void clickFile(FileList& list, const QString& name)
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(items.first()).center());
 }
 
-// The names of the window's controls that Tab visits, in the order it visits them.
+// The names of the window's controls in the order Tab visits them, starting at the control that
+// has the focus; Tab runs in a cycle, so the first focus fixes where the order begins.
 inline QStringList tabOrder(QWidget& window)
 {
     QStringList names;
-    for (QWidget* widget = window.nextInFocusChain(); widget && widget != &window; widget = widget->nextInFocusChain()) {
+    QWidget* start = window.focusWidget();
+    if (!start)
+        return names;
+    QWidget* widget = start;
+    do {
         if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty() && widget->parentWidget() == &window)
             names.append(widget->objectName());
-    }
+        widget = widget->nextInFocusChain();
+    } while (widget && widget != start);
     return names;
 }
 
