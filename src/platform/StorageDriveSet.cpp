@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <unistd.h>
 
-StorageDriveSet::StorageDriveSet()
+QStringList StorageDriveSet::drives() const
 {
     QStringList mounts;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
         mounts.append(QDir::toNativeSeparators(volume.rootPath()));
     mounts.append(QDir::toNativeSeparators(QStorageInfo::root().rootPath()));
-    m_drives = orderedMounts(mounts);
+    return orderedMounts(mounts);
 }
 
 QStringList StorageDriveSet::orderedMounts(QStringList mounts)
@@ -31,14 +31,15 @@ QStringList StorageDriveSet::orderedMounts(QStringList mounts)
 
 QString StorageDriveSet::driveOfPath(const QString& path) const
 {
-    const QString drive = longestMountPrefix(m_drives, QDir::toNativeSeparators(QDir::cleanPath(path)));
-    return drive.isEmpty() && !m_drives.isEmpty() ? m_drives.first() : drive;
+    const QStringList mounts = drives();
+    const QString drive = longestMountPrefix(mounts, QDir::toNativeSeparators(QDir::cleanPath(path)));
+    return drive.isEmpty() && !mounts.isEmpty() ? mounts.first() : drive;
 }
 
 void StorageDriveSet::enter(const QString& drive) const
 {
     const QStorageInfo volume(drive);
-    if (!m_drives.contains(drive) || !volume.isValid() || !volume.isReady())
+    if (!drives().contains(drive) || !volume.isValid() || !volume.isReady())
         throw ComponentError(ErrorNumber::DeviceUnavailable, QStringLiteral("Device unavailable"));
     // A mount the operator may not enter is as unusable as one without a medium.
     if (::access(QFile::encodeName(drive).constData(), R_OK | X_OK) != 0)
