@@ -152,6 +152,7 @@ void VideoDeviceSetup::loadSliders()
                [](int32_t value) { return value; }, m_controls.txtBinLevel, &DeviceSetupTexts::binLevelText, true);
     loadSlider([](LumoVideo& video, int32_t& value) { video.GetExposure(value); }, m_controls.sldExposure,
                &DeviceSetupTexts::exposureSliderValue, m_controls.txtExposure, &DeviceSetupTexts::exposureText, true);
+    // The offset controls are the one pair the set-up leaves as they are.
     loadSlider([](LumoVideo& video, int32_t& value) { video.GetOffset(value); }, m_controls.sldOffset,
                [](int32_t value) { return value; }, m_controls.txtOffset, &DeviceSetupTexts::offsetText, false);
 }
