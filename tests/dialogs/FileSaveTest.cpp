@@ -113,7 +113,8 @@ TEST_F(SaveDialogOnTree, CancelAndCloseBoxGiveTheEmptyPath)
     const std::pair<const char*, std::function<void(QDialog&)>> exits[] = {
         {"Cancel", [](QDialog& window) { QTest::mouseClick(control<QPushButton>(window, "cmdCancel"), Qt::LeftButton); }},
         {"close box", [](QDialog& window) { window.close(); }}};
-    for (const auto& [label, leave] : exits) {
+    for (const auto& exit : exits) {
+        const std::function<void(QDialog&)>& leave = exit.second;
         saveAs(at("A/app/out"), QStringLiteral("a"));
         ASSERT_FALSE(dialog.strFilePath().isEmpty());
         show([&leave](QDialog& window) {
@@ -121,7 +122,7 @@ TEST_F(SaveDialogOnTree, CancelAndCloseBoxGiveTheEmptyPath)
             leave(window);
             EXPECT_FALSE(window.isVisible());
         });
-        EXPECT_EQ(dialog.strFilePath(), QString()) << label;
+        EXPECT_EQ(dialog.strFilePath(), QString()) << exit.first;
     }
 }
 
