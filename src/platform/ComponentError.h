@@ -28,4 +28,8 @@ inline constexpr int32_t InvalidPropertyValue = 380;
 inline constexpr int32_t DeviceUnavailable = 68;
 inline constexpr int32_t PathNotFound = 76;
 inline constexpr int32_t FileAccess = 75;
+inline constexpr int32_t BadFileName = 52;
+inline constexpr int32_t DeviceIO = 57;
+inline constexpr int32_t DiskFull = 61;
+inline constexpr int32_t PermissionDenied = 70;
 } // namespace ErrorNumber

@@ -1,0 +1,197 @@
+#include "DisplayWidget.h"
+
+#include "ComponentError.h"
+#include "FrameImages.h"
+#include "LumoImage.h"
+#include "ZoomMapping.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A control holds whole, non-negative pixels; a size asked below zero is held at zero.
+int pixelsOf(float twips, float twipsPerPixel, bool isSize)
+{
+    const double pixels = static_cast<double>(twips) / twipsPerPixel;
+    if (!std::isfinite(pixels) || std::fabs(pixels) > QWIDGETSIZE_MAX)
+        throw ComponentError(ErrorNumber::InvalidPropertyValue,
+                             QStringLiteral("Invalid property value: %1 twips").arg(static_cast<double>(twips)));
+    const int whole = twipsToPixels(twips, twipsPerPixel);
+    return isSize ? std::max(whole, 0) : whole;
+}
+
+} // namespace
+
+DisplayWidget::DisplayWidget(ScreenMetrics metrics, QWidget* parent) : QAbstractScrollArea(parent), m_metrics(metrics)
+{
+    // No frame: the whole extent is viewport, so an image fitted to the display shows no scroll bars.
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    updateScrollBars();
+}
+
+QColor DisplayWidget::backgroundColor() { return QColor(0x40, 0x48, 0x58); }
+
+QColor DisplayWidget::traceColor() { return QColor(0x00, 0xff, 0x00); }
+
+float DisplayWidget::Left() const { return pixelsToTwips(x(), m_metrics.twipsPerPixelX); }
+
+void DisplayWidget::Left(float twips) { move(pixelsOf(twips, m_metrics.twipsPerPixelX, false), y()); }
+
+float DisplayWidget::Top() const { return pixelsToTwips(y(), m_metrics.twipsPerPixelY); }
+
+void DisplayWidget::Top(float twips) { move(x(), pixelsOf(twips, m_metrics.twipsPerPixelY, false)); }
+
+float DisplayWidget::Width() const { return pixelsToTwips(width(), m_metrics.twipsPerPixelX); }
+
+void DisplayWidget::Width(float twips) { resize(pixelsOf(twips, m_metrics.twipsPerPixelX, true), height()); }
+
+float DisplayWidget::Height() const { return pixelsToTwips(height(), m_metrics.twipsPerPixelY); }
+
+void DisplayWidget::Height(float twips) { resize(width(), pixelsOf(twips, m_metrics.twipsPerPixelY, true)); }
+
+double DisplayWidget::Zoom() const { return m_zoom; }
+
+void DisplayWidget::Zoom(double zoom)
+{
+    if (!isAcceptableZoom(zoom))
+        throw ComponentError(ErrorNumber::InvalidPropertyValue,
+                             QStringLiteral("Invalid property value: zoom %1 is not a positive number").arg(zoom));
+    m_zoom = zoom;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void DisplayWidget::AScopeMode(int32_t mode)
+{
+    m_aScopeMode = mode;
+    viewport()->update();
+}
+
+void DisplayWidget::Reset()
+{
+    m_frame.reset();
+    updateScrollBars();
+    viewport()->update();
+}
+
+void DisplayWidget::ShowImage(LumoImage& image)
+{
+    auto frame = image.frame();
+    if (!frame || !isConsistent(*frame))
+        throw ComponentError(ErrorNumber::InternalError,
+                             QStringLiteral("The image's planes do not match its size; nothing shown"));
+    m_frame = std::move(frame);
+    updateScrollBars();
+    viewport()->update();
+}
+
+QSize DisplayWidget::zoomedSize() const
+{
+    if (!m_frame)
+        return {0, 0};
+    return {zoomedExtent(m_frame->width, m_zoom), zoomedExtent(m_frame->height, m_zoom)};
+}
+
+QRect DisplayWidget::visibleImageRect() const
+{
+    const QRect view(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+    return view.intersected(QRect(QPoint(0, 0), zoomedSize()));
+}
+
+void DisplayWidget::updateScrollBars()
+{
+    const QSize extent = zoomedSize();
+    const QSize view = viewport()->size();
+    const auto step = static_cast<int>(std::clamp(std::ceil(m_zoom), 1.0, 64.0));
+    horizontalScrollBar()->setRange(0, std::max(0, extent.width() - view.width()));
+    horizontalScrollBar()->setPageStep(std::max(1, view.width()));
+    horizontalScrollBar()->setSingleStep(step);
+    verticalScrollBar()->setRange(0, std::max(0, extent.height() - view.height()));
+    verticalScrollBar()->setPageStep(std::max(1, view.height()));
+    verticalScrollBar()->setSingleStep(step);
+}
+
+void DisplayWidget::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void DisplayWidget::scrollContentsBy(int, int) { viewport()->update(); }
+
+std::optional<int32_t> DisplayWidget::rowUnderPointer() const
+{
+    if (!m_frame || !m_pointer)
+        return std::nullopt;
+    const QPoint zoomed = *m_pointer + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    if (!QRect(QPoint(0, 0), zoomedSize()).contains(zoomed))
+        return std::nullopt;
+    return sourceIndex(zoomed.y(), m_zoom, m_frame->height);
+}
+
+void DisplayWidget::pointerMoved(std::optional<QPoint> position)
+{
+    const auto before = rowUnderPointer();
+    m_pointer = position;
+    if (m_aScopeMode != 0 && rowUnderPointer() != before)
+        viewport()->update();
+}
+
+void DisplayWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    pointerMoved(event->position().toPoint());
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+bool DisplayWidget::viewportEvent(QEvent* event)
+{
+    // The scroll area does not route Leave from its viewport, so it is caught here.
+    if (event->type() == QEvent::Leave)
+        pointerMoved(std::nullopt);
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void DisplayWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    const QRect visible = visibleImageRect();
+    paintBackgroundAround(painter, visible);
+    if (!m_frame || visible.isEmpty())
+        return;
+    painter.drawImage(QPoint(0, 0), m_raster.build(*m_frame, m_zoom, visible));
+    if (m_aScopeMode != 0)
+        paintTrace(painter);
+}
+
+void DisplayWidget::paintBackgroundAround(QPainter& painter, const QRect& visible) const
+{
+    // Only the strips right of and below the image: the image itself is drawn opaque.
+    const QRect whole = viewport()->rect();
+    const int imageWidth = visible.isEmpty() ? 0 : visible.width();
+    const int imageHeight = visible.isEmpty() ? 0 : visible.height();
+    const QColor background = backgroundColor();
+    painter.fillRect(QRect(imageWidth, 0, whole.width() - imageWidth, whole.height()), background);
+    painter.fillRect(QRect(0, imageHeight, imageWidth, whole.height() - imageHeight), background);
+}
+
+void DisplayWidget::paintTrace(QPainter& painter) const
+{
+    const int32_t row = aScopeRow(rowUnderPointer(), m_frame->height);
+    const std::vector<int32_t>& columns = m_raster.columns();
+    const int32_t viewHeight = viewport()->height();
+    QPolygon trace(static_cast<int>(columns.size()));
+    for (int i = 0; i < trace.size(); ++i)
+        trace.setPoint(i, i, traceY(m_frame->level(columns[static_cast<size_t>(i)], row), viewHeight));
+    painter.setPen(QPen(traceColor(), 1));
+    if (trace.size() == 1)
+        painter.drawPoint(trace.point(0));
+    else
+        painter.drawPolyline(trace);
+}

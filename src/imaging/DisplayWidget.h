@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ImageFrame.h"
+#include "LumoDisplayEx.h"
+#include "Twips.h"
+#include "VisibleRaster.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QPoint>
+#include <memory>
+#include <optional>
+
+// An image display: shows the frame an image held at ShowImage, zoomed nearest-neighbour from the
+// top left, with scroll bars when the zoomed image outgrows the viewport.
+//
+// A-scope rule: the trace is the grey-level profile of the image row under the mouse pointer while
+// the pointer is over the image, and of the middle row (height / 2) otherwise. It spans the image
+// columns on screen, level 0 on the viewport's bottom row and 255 on its top row.
+class DisplayWidget : public QAbstractScrollArea, public LumoDisplayEx {
+    Q_OBJECT
+
+public:
+    explicit DisplayWidget(ScreenMetrics metrics, QWidget* parent = nullptr);
+
+    // The plain background of a blank display and around an image smaller than the viewport.
+    static QColor backgroundColor();
+    // The colour of the A-scope trace.
+    static QColor traceColor();
+
+    float Left() const override;
+    void Left(float twips) override;
+    float Top() const override;
+    void Top(float twips) override;
+    float Width() const override;
+    void Width(float twips) override;
+    float Height() const override;
+    void Height(float twips) override;
+
+    double Zoom() const override;
+    // Refuses a zoom that is not positive and finite; the old zoom stays.
+    void Zoom(double zoom) override;
+    // Any value but 0 shows the A-scope view.
+    void AScopeMode(int32_t mode) override;
+    int32_t AScopeMode() const { return m_aScopeMode; }
+    void Reset() override;
+    void ShowImage(LumoImage& image) override;
+
+    QWidget* widget() override { return this; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    QSize zoomedSize() const;
+    // The part of the zoomed image inside the viewport, in zoomed-image pixels.
+    QRect visibleImageRect() const;
+    std::optional<int32_t> rowUnderPointer() const;
+    void updateScrollBars();
+    void pointerMoved(std::optional<QPoint> position);
+    void paintBackgroundAround(QPainter& painter, const QRect& visible) const;
+    void paintTrace(QPainter& painter) const;
+
+    ScreenMetrics m_metrics;
+    double m_zoom = 1.0;
+    int32_t m_aScopeMode = 0;
+    std::shared_ptr<const ImageFrame> m_frame;
+    std::optional<QPoint> m_pointer;
+    VisibleRaster m_raster;
+};

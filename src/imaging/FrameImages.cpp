@@ -1,0 +1,39 @@
+#include "FrameImages.h"
+
+#include <cstring>
+
+bool isConsistent(const ImageFrame& frame)
+{
+    if (frame.width < 0 || frame.height < 0)
+        return false;
+    const auto rows = static_cast<size_t>(frame.height);
+    if (frame.hasGrey() && frame.grey.size() != static_cast<size_t>(frame.width) * rows)
+        return false;
+    if (frame.hasBinary() && frame.binary.size() != static_cast<size_t>(frame.binaryStride()) * rows)
+        return false;
+    return true;
+}
+
+namespace {
+
+QImage copyRows(const uint8_t* source, int32_t stride, int32_t width, int32_t height, QImage::Format format)
+{
+    QImage image(width, height, format);
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), source + static_cast<size_t>(y) * static_cast<size_t>(stride),
+                    static_cast<size_t>(stride));
+    return image;
+}
+
+} // namespace
+
+QImage toQImage(const ImageFrame& frame)
+{
+    if (!isConsistent(frame) || frame.width == 0 || frame.height == 0)
+        return {};
+    if (frame.hasGrey())
+        return copyRows(frame.grey.data(), frame.width, frame.width, frame.height, QImage::Format_Grayscale8);
+    QImage image = copyRows(frame.binary.data(), frame.binaryStride(), frame.width, frame.height, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    return image;
+}
