@@ -10,6 +10,11 @@ struct SavePathCase {
     const char* path;
 };
 
+void PrintTo(const SavePathCase& row, std::ostream* os)
+{
+    *os << '"' << row.folder << "\" + \"" << row.name << '"';
+}
+
 class SavePathTable : public ::testing::TestWithParam<SavePathCase> {};
 
 // Catches a doubled separator at a drive's root, a trimmed or validated name, an extension added
@@ -41,6 +46,11 @@ struct JoinCase {
     char separator;
     const char* path;
 };
+
+void PrintTo(const JoinCase& row, std::ostream* os)
+{
+    *os << row.folder;
+}
 
 class ChooserJoinTable : public ::testing::TestWithParam<JoinCase> {};
 

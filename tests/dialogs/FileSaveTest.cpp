@@ -70,6 +70,11 @@ struct SaveCase {
     const char* path;
 };
 
+void PrintTo(const SaveCase& row, std::ostream* os)
+{
+    *os << '"' << row.folder << "\" + \"" << row.name << '"';
+}
+
 class SavePathThroughDialog : public SaveDialogOnTree, public ::testing::WithParamInterface<SaveCase> {};
 
 } // namespace

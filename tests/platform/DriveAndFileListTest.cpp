@@ -51,6 +51,11 @@ struct PatternCase {
     bool matches;
 };
 
+void PrintTo(const PatternCase& row, std::ostream* os)
+{
+    *os << '"' << row.pattern << "\" on \"" << row.name << '"';
+}
+
 class FilePatternTable : public ::testing::TestWithParam<PatternCase> {};
 
 // Catches a case-sensitive match (CAM.INI missed) and the Unix reading of "*.*" (files without a
@@ -76,6 +81,11 @@ struct MountCase {
     const char* path;
     const char* drive;
 };
+
+void PrintTo(const MountCase& row, std::ostream* os)
+{
+    *os << row.path;
+}
 
 class MountPrefixTable : public ::testing::TestWithParam<MountCase> {};
 
