@@ -1,0 +1,266 @@
+#include "ComponentError.h"
+#include "DisplayWidget.h"
+#include "ImageBuffer.h"
+#include "TestFrames.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A shown display of a given pixel size holding one image.
+class DisplayFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        display.resize(40, 30);
+        display.show();
+    }
+
+    void showFrame(std::shared_ptr<const ImageFrame> frame)
+    {
+        image.setFrame(std::move(frame));
+        display.ShowImage(image);
+    }
+
+    // The scroll area shows or hides its bars through a queued call, as the event loop would run it.
+    void settle() { QCoreApplication::sendPostedEvents(); }
+
+    QImage painted()
+    {
+        settle();
+        return display.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    static bool isBackground(QRgb pixel) { return QColor(pixel) == DisplayWidget::backgroundColor(); }
+
+    static int countTracePixels(const QImage& picture)
+    {
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                count += QColor(picture.pixel(x, y)) == DisplayWidget::traceColor() ? 1 : 0;
+        return count;
+    }
+
+    static bool isBlank(const QImage& picture)
+    {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!isBackground(picture.pixel(x, y)))
+                    return false;
+        return true;
+    }
+
+    ImageBuffer image;
+    DisplayWidget display{ScreenMetrics{15.0f, 15.0f}};
+};
+
+class RefusedZoom : public DisplayFixture, public ::testing::WithParamInterface<double> {};
+
+// Catches a refused zoom that still changes the zoom in force, or that is silently accepted.
+TEST_P(RefusedZoom, ThrowsAndKeepsTheOldZoom)
+{
+    display.Zoom(2.5);
+    try {
+        display.Zoom(GetParam());
+        FAIL() << "zoom " << GetParam() << " was taken";
+    } catch (const ComponentError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::InvalidPropertyValue);
+    }
+    EXPECT_EQ(display.Zoom(), 2.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedZoom,
+                         ::testing::Values(0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity()));
+
+// Catches design-time settings other than zoom 1.0 and A-scope off.
+TEST_F(DisplayFixture, StartsAtZoomOneWithTheAScopeOffAndBlank)
+{
+    EXPECT_EQ(display.Zoom(), 1.0);
+    EXPECT_EQ(display.AScopeMode(), 0);
+    EXPECT_TRUE(isBlank(painted()));
+}
+
+// Catches placement that reads back the value set rather than the whole pixels in force, or that
+// converts with the wrong axis's metrics.
+TEST(DisplayGeometry, ReadsBackTheSnappedPixels)
+{
+    DisplayWidget display(ScreenMetrics{15.0f, 12.0f});
+    const struct {
+        float set;
+        float widthBack;
+        float heightBack;
+    } cases[] = {{4095.0f, 4095.0f, 4092.0f}, {3887.5f, 3885.0f, 3888.0f}, {7.0f, 0.0f, 12.0f}, {-30.0f, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        display.Width(c.set);
+        display.Height(c.set);
+        EXPECT_EQ(display.Width(), c.widthBack) << c.set;
+        EXPECT_EQ(display.Height(), c.heightBack) << c.set;
+    }
+    display.Left(4320.0f);
+    display.Top(4060.0f);
+    EXPECT_EQ(display.Left(), 4320.0f);
+    EXPECT_EQ(display.Top(), 4056.0f);
+    EXPECT_EQ(display.geometry().topLeft(), QPoint(288, 338));
+}
+
+// Catches a non-finite placement reaching the pixel conversion.
+TEST(DisplayGeometry, RefusesNonFiniteTwips)
+{
+    DisplayWidget display(ScreenMetrics{});
+    display.Width(150.0f);
+    EXPECT_THROW(display.Width(std::numeric_limits<float>::quiet_NaN()), ComponentError);
+    EXPECT_THROW(display.Left(std::numeric_limits<float>::infinity()), ComponentError);
+    EXPECT_EQ(display.Width(), 150.0f);
+}
+
+struct PaintCase {
+    double zoom;
+    const char* why;
+};
+
+class PaintedPixels : public DisplayFixture, public ::testing::WithParamInterface<PaintCase> {};
+
+// Catches centre sampling, a shifted origin, smoothing, and a background painted over the image:
+// every viewport pixel shows floor(x / zoom), floor(y / zoom) inside the zoomed image and the
+// background outside it.
+TEST_P(PaintedPixels, NearestNeighbourFromTheTopLeft)
+{
+    const double zoom = GetParam().zoom;
+    showFrame(patternFrame(13, 9));
+    display.Zoom(zoom);
+    const QImage picture = painted();
+    const int extentX = static_cast<int>(std::ceil(13 * zoom));
+    const int extentY = static_cast<int>(std::ceil(9 * zoom));
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (x >= extentX || y >= extentY) {
+                ASSERT_TRUE(isBackground(pixel)) << GetParam().why << " at " << x << "," << y;
+                continue;
+            }
+            const auto level = patternLevel(static_cast<int>(x / zoom), static_cast<int>(y / zoom));
+            ASSERT_EQ(pixel, qRgb(level, level, level)) << GetParam().why << " at " << x << "," << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PaintedPixels,
+                         ::testing::Values(PaintCase{2.5, "zoomed in, fractional"}, PaintCase{3.0, "zoomed in"},
+                                           PaintCase{0.5, "zoomed out"}, PaintCase{0.75, "zoomed out, fractional"},
+                                           PaintCase{1.0, "own size"}));
+
+// Catches binary frames drawn as raw bits (0 / 1) or from the wrong bit order.
+TEST_F(DisplayFixture, BinaryOnlyFramesShowTheirBitsAsBlackAndWhite)
+{
+    showFrame(patternFrame(11, 5, ImageContent::Binary));
+    display.Zoom(2.0);
+    const QImage picture = painted();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 22; ++x)
+            ASSERT_EQ(picture.pixel(x, y), patternBit(x / 2, y / 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0))
+                << x << "," << y;
+}
+
+// Catches a display that reads the image at paint time instead of keeping what ShowImage saw,
+// and a zoom change that waits for the next ShowImage.
+TEST_F(DisplayFixture, ShowsTheContentAsOfShowImageAndZoomsAtOnce)
+{
+    showFrame(flatFrame(8, 8, 10));
+    image.setFrame(flatFrame(8, 8, 200));
+    EXPECT_EQ(painted().pixel(0, 0), qRgb(10, 10, 10));
+    EXPECT_TRUE(isBackground(painted().pixel(9, 0)));
+    display.Zoom(2.0);
+    EXPECT_EQ(painted().pixel(15, 15), qRgb(10, 10, 10));
+    display.ShowImage(image);
+    EXPECT_EQ(painted().pixel(0, 0), qRgb(200, 200, 200));
+}
+
+// Catches Reset leaving the last image on screen, or a reset that cannot show again.
+TEST_F(DisplayFixture, ResetBlanksUntilTheNextShowImage)
+{
+    showFrame(flatFrame(8, 8, 10));
+    display.Reset();
+    EXPECT_TRUE(isBlank(painted()));
+    display.ShowImage(image);
+    EXPECT_EQ(painted().pixel(0, 0), qRgb(10, 10, 10));
+}
+
+// Catches scroll bars missing when the zoomed image outgrows the viewport, shown at a fit, or
+// scrolling that does not move the picture.
+TEST_F(DisplayFixture, ScrollBarsOnlyWhenTheZoomedImageIsLarger)
+{
+    display.resize(273, 257);
+    showFrame(patternFrame(640, 480));
+    display.Zoom(273.0 / 640.0);
+    settle();
+    EXPECT_FALSE(display.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(display.verticalScrollBar()->isVisible());
+    display.Zoom(10.5);
+    settle();
+    EXPECT_TRUE(display.horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(display.verticalScrollBar()->isVisible());
+    EXPECT_EQ(display.horizontalScrollBar()->maximum(), 6720 - display.viewport()->width());
+    display.horizontalScrollBar()->setValue(105); // image column 10
+    display.verticalScrollBar()->setValue(21);    // image row 2
+    EXPECT_EQ(painted().pixel(0, 0), qRgb(patternLevel(10, 2), patternLevel(10, 2), patternLevel(10, 2)));
+    display.Reset();
+    settle();
+    EXPECT_FALSE(display.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(display.verticalScrollBar()->isVisible());
+}
+
+// Catches a trace that is not drawn, not removed, drawn upside down, or from another row than the
+// middle one.
+TEST_F(DisplayFixture, AScopeTraceAppearsAndDisappears)
+{
+    auto frame = flatFrame(40, 30, 0);
+    for (int x = 0; x < 40; ++x)
+        frame->grey[static_cast<size_t>(15 * 40 + x)] = 255; // only the middle row is bright
+    showFrame(frame);
+    EXPECT_EQ(countTracePixels(painted()), 0);
+    display.AScopeMode(1);
+    const QImage withTrace = painted();
+    EXPECT_EQ(countTracePixels(withTrace), 40);
+    EXPECT_EQ(QColor(withTrace.pixel(20, 0)), DisplayWidget::traceColor()) << "level 255 belongs at the top";
+    display.AScopeMode(0);
+    EXPECT_EQ(countTracePixels(painted()), 0);
+}
+
+// Catches the pointer rule ignored, or a pointer row kept after the pointer left the image.
+TEST_F(DisplayFixture, AScopeFollowsTheRowUnderThePointer)
+{
+    auto frame = flatFrame(40, 30, 255);
+    for (int x = 0; x < 40; ++x)
+        frame->grey[static_cast<size_t>(4 * 40 + x)] = 0; // row 4 is dark
+    showFrame(frame);
+    display.AScopeMode(1);
+    const auto bottom = display.viewport()->height() - 1;
+    auto traceAtBottom = [&] { return QColor(painted().pixel(10, bottom)) == DisplayWidget::traceColor(); };
+    EXPECT_FALSE(traceAtBottom());
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 4), QPointF(5, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(display.viewport(), &move);
+    EXPECT_TRUE(traceAtBottom());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(display.viewport(), &leave);
+    EXPECT_FALSE(traceAtBottom());
+}
+
+// Catches an image with planes shorter than its size being painted (a read past the plane).
+TEST_F(DisplayFixture, RefusesAnInconsistentFrame)
+{
+    auto frame = flatFrame(8, 8, 10);
+    frame->grey.resize(10);
+    image.setFrame(frame);
+    EXPECT_THROW(display.ShowImage(image), ComponentError);
+    EXPECT_TRUE(isBlank(painted()));
+}
+
+} // namespace
