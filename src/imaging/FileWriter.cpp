@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -17,8 +19,11 @@ namespace {
     throw ComponentError(number, QStringLiteral("%1: %2").arg(what, QDir::toNativeSeparators(path)));
 }
 
-int32_t numberOf(QFileDevice::FileError error)
+int32_t numberOf(QFileDevice::FileError error, int systemError = 0)
 {
+    // Qt reports a full disk as a plain write error; the system's code tells it apart.
+    if (systemError == ENOSPC || systemError == EDQUOT)
+        return ErrorNumber::DiskFull;
     switch (error) {
     case QFileDevice::PermissionsError:
         return ErrorNumber::PermissionDenied;
@@ -29,6 +34,14 @@ int32_t numberOf(QFileDevice::FileError error)
     default:
         return ErrorNumber::FileAccess;
     }
+}
+
+// Qt's device error text is often "Unknown error" after a failed write; the system's text is not.
+[[noreturn]] void failWriting(const QString& what, const QSaveFile& file, const QString& qtReason, int systemError)
+{
+    const bool fromSystem = file.error() != QFileDevice::NoError && systemError != 0;
+    const QString reason = fromSystem ? QString::fromLocal8Bit(std::strerror(systemError)) : qtReason;
+    fail(numberOf(file.error(), systemError), QStringLiteral("%1 (%2)").arg(what, reason), file.fileName());
 }
 
 } // namespace
@@ -63,10 +76,10 @@ void FileWriter::write(const QImage& image) const
         fail(numberOf(file.error()), QStringLiteral("Cannot create the file (%1)").arg(file.errorString()), m_path);
     QImageWriter writer(&file, imageFileFormatFor(m_path));
     // The uncommitted QSaveFile discards its temporary file when it goes out of scope.
-    if (!writer.write(image)) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        fail(numberOf(file.error()), QStringLiteral("Cannot write the image (%1)").arg(reason), m_path);
-    }
+    errno = 0;
+    if (!writer.write(image))
+        failWriting(QStringLiteral("Cannot write the image"), file, writer.errorString(), errno);
+    errno = 0;
     if (!file.commit())
-        fail(numberOf(file.error()), QStringLiteral("Cannot complete the file (%1)").arg(file.errorString()), m_path);
+        failWriting(QStringLiteral("Cannot complete the file"), file, file.errorString(), errno);
 }

@@ -1,0 +1,228 @@
+#include "ComponentError.h"
+#include "FileWriter.h"
+#include "ImageBuffer.h"
+#include "TestFrames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+uint8_t expectedLevel(const ImageFrame& frame, int32_t x, int32_t y)
+{
+    return frame.hasGrey() ? patternLevel(x, y) : (patternBit(x, y) ? 255 : 0);
+}
+
+uint32_t littleEndian(const QByteArray& bytes, int offset, int size)
+{
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class WriterFixture : public ::testing::Test {
+protected:
+    QString pathOf(const QString& name) const { return folder.filePath(name); }
+
+    void save(const QString& path, std::shared_ptr<const ImageFrame> frame)
+    {
+        image.setFrame(std::move(frame));
+        writer.FilePath(path);
+        writer.SaveImage(image);
+    }
+
+    QStringList entries() const { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+    QTemporaryDir folder;
+    ImageBuffer image;
+    FileWriter writer;
+};
+
+struct RoundTripCase {
+    const char* extension;
+    ImageContent content;
+};
+
+class RoundTrip : public WriterFixture, public ::testing::WithParamInterface<RoundTripCase> {};
+
+// Catches lost or shifted pixels, rows padded wrongly for odd widths, the binary plane written
+// inverted or the wrong plane written for an image holding both.
+TEST_P(RoundTrip, QtReadsBackEveryPixel)
+{
+    for (int32_t width : {1, 3, 7, 9, 33}) {
+        const auto frame = patternFrame(width, 5, GetParam().content);
+        const QString path = pathOf(QStringLiteral("w%1.%2").arg(width).arg(QLatin1String(GetParam().extension)));
+        save(path, frame);
+        const QImage back(path);
+        ASSERT_FALSE(back.isNull()) << path.toStdString();
+        ASSERT_EQ(back.size(), QSize(width, 5));
+        for (int32_t y = 0; y < 5; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t level = expectedLevel(*frame, x, y);
+                ASSERT_EQ(back.pixel(x, y), qRgb(level, level, level)) << path.toStdString() << " " << x << "," << y;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundTrip,
+    ::testing::Values(RoundTripCase{"bmp", ImageContent::Grey}, RoundTripCase{"bmp", ImageContent::Binary},
+                      RoundTripCase{"bmp", ImageContent::Both}, RoundTripCase{"png", ImageContent::Grey},
+                      RoundTripCase{"png", ImageContent::Binary}, RoundTripCase{"pgm", ImageContent::Grey},
+                      RoundTripCase{"pgm", ImageContent::Binary}, RoundTripCase{"ppm", ImageContent::Grey},
+                      RoundTripCase{"pbm", ImageContent::Binary}, RoundTripCase{"xbm", ImageContent::Binary},
+                      RoundTripCase{"raw", ImageContent::Grey}));
+
+struct BmpHeaderCase {
+    ImageContent content;
+    uint32_t bitsPerPixel;
+    uint32_t paletteEntries;
+};
+
+class BmpHeader : public WriterFixture, public ::testing::WithParamInterface<BmpHeaderCase> {};
+
+// Catches a BMP that an ordinary viewer would misread: another depth than 8 (grey) or 1 (binary),
+// a palette that is not the grey ramp or black and white, or rows not padded to four bytes.
+TEST_P(BmpHeader, DepthPaletteAndRowPadding)
+{
+    for (int32_t width : {1, 3, 7, 9, 33}) {
+        save(pathOf(QStringLiteral("h.bmp")), patternFrame(width, 3, GetParam().content));
+        const QByteArray bytes = contentsOf(pathOf(QStringLiteral("h.bmp")));
+        ASSERT_GE(bytes.size(), 54);
+        EXPECT_EQ(bytes.left(2), QByteArray("BM"));
+        EXPECT_EQ(littleEndian(bytes, 28, 2), GetParam().bitsPerPixel) << width;
+        EXPECT_EQ(littleEndian(bytes, 30, 4), 0u) << "uncompressed";
+        EXPECT_EQ(littleEndian(bytes, 46, 4), GetParam().paletteEntries);
+        const uint32_t palette = 14 + littleEndian(bytes, 14, 4);
+        for (uint32_t i = 0; i < GetParam().paletteEntries; ++i) {
+            const uint32_t grey = GetParam().paletteEntries == 2 ? i * 255 : i;
+            ASSERT_EQ(littleEndian(bytes, static_cast<int>(palette + 4 * i), 3), grey * 0x010101u) << i;
+        }
+        const uint32_t rowBytes = (static_cast<uint32_t>(width) * GetParam().bitsPerPixel + 31) / 32 * 4;
+        EXPECT_EQ(littleEndian(bytes, 10, 4), palette + 4 * GetParam().paletteEntries);
+        EXPECT_EQ(static_cast<uint32_t>(bytes.size()), littleEndian(bytes, 10, 4) + rowBytes * 3) << width;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BmpHeader,
+                         ::testing::Values(BmpHeaderCase{ImageContent::Grey, 8, 256},
+                                           BmpHeaderCase{ImageContent::Both, 8, 256},
+                                           BmpHeaderCase{ImageContent::Binary, 1, 2}));
+
+// Catches a save that needs a grab first: the buffer's power-on black 512 x 480 is written.
+TEST_F(WriterFixture, SavesTheBlackPowerOnImage)
+{
+    writer.FilePath(pathOf(QStringLiteral("0_a.bmp")));
+    writer.SaveImage(image);
+    const QImage back(pathOf(QStringLiteral("0_a.bmp")));
+    EXPECT_EQ(back.size(), QSize(512, 480));
+    EXPECT_EQ(back.pixel(511, 479), qRgb(0, 0, 0));
+}
+
+// Catches names that are mangled on the way to the file system.
+TEST_F(WriterFixture, JapaneseNamesWithSpacesWork)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("画像 フォルダ")));
+    const QString path = pathOf(QStringLiteral("画像 フォルダ/2_テスト 画像.bmp"));
+    save(path, patternFrame(9, 4));
+    EXPECT_EQ(QImage(path).pixel(8, 3), qRgb(patternLevel(8, 3), patternLevel(8, 3), patternLevel(8, 3)));
+}
+
+// Catches an existing file that is not replaced, or replaced by a mix of old and new content.
+TEST_F(WriterFixture, ReplacesAnExistingFileWhole)
+{
+    const QString path = pathOf(QStringLiteral("a.bmp"));
+    save(path, patternFrame(200, 100));
+    save(path, flatFrame(3, 2, 77));
+    EXPECT_EQ(QImage(path).size(), QSize(3, 2));
+    EXPECT_EQ(QImage(path).pixel(2, 1), qRgb(77, 77, 77));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("a.bmp")});
+}
+
+// Catches a write failure (here the file-size limit, as a full disk would) that truncates the
+// existing file, leaves the temporary file behind, or is reported as success.
+TEST_F(WriterFixture, FailedWriteLeavesTheOldFileAndNoTemporary)
+{
+    const QString path = pathOf(QStringLiteral("keep.bmp"));
+    save(path, flatFrame(4, 4, 9));
+    const QByteArray before = contentsOf(path);
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool threw = false;
+    try {
+        save(path, patternFrame(300, 300));
+    } catch (const ComponentError& error) {
+        threw = true;
+        EXPECT_FALSE(error.description().isEmpty());
+        EXPECT_TRUE(error.description().contains(QStringLiteral("keep.bmp")));
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(contentsOf(path), before);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("keep.bmp")});
+}
+
+struct TargetFailureCase {
+    const char* name;
+    int32_t number;
+};
+
+class TargetFailure : public WriterFixture, public ::testing::WithParamInterface<TargetFailureCase> {};
+
+// Catches a bad target that is created, written elsewhere or passed off as saved.
+TEST_P(TargetFailure, ThrowsAndCreatesNothing)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("in the way.bmp")));
+    QFile plain(pathOf(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QStringList before = entries();
+    try {
+        save(pathOf(QString::fromUtf8(GetParam().name)), patternFrame(5, 5));
+        FAIL() << GetParam().name << " was written";
+    } catch (const ComponentError& error) {
+        EXPECT_EQ(error.number(), GetParam().number) << GetParam().name;
+        EXPECT_FALSE(error.description().isEmpty());
+    }
+    EXPECT_EQ(entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TargetFailure,
+                         ::testing::Values(TargetFailureCase{"missing/0_a.bmp", ErrorNumber::PathNotFound},
+                                           TargetFailureCase{"plain/0_a.bmp", ErrorNumber::PathNotFound},
+                                           TargetFailureCase{"in the way.bmp", ErrorNumber::FileAccess}));
+
+// Catches a save without a path writing somewhere (the working folder) instead of failing.
+TEST(FileWriterPath, NeverSetThrows)
+{
+    FileWriter writer;
+    ImageBuffer image;
+    try {
+        writer.SaveImage(image);
+        FAIL() << "saved without a path";
+    } catch (const ComponentError& error) {
+        EXPECT_EQ(error.number(), ErrorNumber::BadFileName);
+    }
+}
+
+} // namespace
