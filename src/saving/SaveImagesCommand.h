@@ -16,6 +16,9 @@ public:
     void cmdSaveImage_Click();
 
 private:
+    // Every step of the command; a failing one throws and stops the rest.
+    void saveAll();
+
     ImageSaveDialog& m_dialog;
     LumoFileAccess& m_writer;
     std::array<LumoImage*, 4> m_images;

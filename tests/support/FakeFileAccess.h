@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CallLog.h"
+#include "ComponentError.h"
 #include "FakeImage.h"
 #include "LumoFileAccess.h"
 

@@ -1,0 +1,39 @@
+#include "SaveImagesCommand.h"
+
+#include "ChannelPath.h"
+#include "ImageSaveDialog.h"
+#include "LumoFileAccess.h"
+#include "LumoImage.h"
+#include "MessageBox.h"
+
+#include <exception>
+
+SaveImagesCommand::SaveImagesCommand(ImageSaveDialog& dialog, LumoFileAccess& writer,
+                                     const std::array<LumoImage*, 4>& images, MessageBox& messageBox)
+    : m_dialog(dialog), m_writer(writer), m_images(images), m_messageBox(messageBox)
+{
+}
+
+void SaveImagesCommand::cmdSaveImage_Click()
+{
+    try {
+        saveAll();
+    } catch (const std::exception&) {
+        // Files of earlier channels stay; the operator gets one message however many remain.
+        m_messageBox.show(QStringLiteral("保存に失敗しました"), QStringLiteral("保存失敗"), MessageIcon::Warning);
+    }
+}
+
+void SaveImagesCommand::saveAll()
+{
+    m_dialog.strDefaultExtension(QStringLiteral("bmp"));
+    m_dialog.strPattern(QStringLiteral("*.bmp"));
+    m_dialog.ShowModal();
+    const QString chosenPath = m_dialog.strFilePath();
+    if (chosenPath.isEmpty())
+        return;
+    for (int channel = 0; channel < static_cast<int>(m_images.size()); ++channel) {
+        m_writer.FilePath(channelFilePath(chosenPath, channel));
+        m_writer.SaveImage(*m_images[static_cast<size_t>(channel)]);
+    }
+}
