@@ -1,0 +1,27 @@
+#include "LevelTable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+LevelTable::LevelTable(double gain, int32_t offset)
+{
+    for (int raw = 0; raw < 256; ++raw) {
+        const double scaled = std::isfinite(gain) ? std::round(raw * gain) : 255.0;
+        const double level = std::clamp(scaled + offset, 0.0, 255.0);
+        m_table[static_cast<size_t>(raw)] = static_cast<uint8_t>(level);
+        m_identity = m_identity && m_table[static_cast<size_t>(raw)] == raw;
+    }
+}
+
+void LevelTable::apply(const uint8_t* in, uint8_t* out, size_t count) const
+{
+    if (m_identity) {
+        if (in != out)
+            std::memmove(out, in, count);
+        return;
+    }
+    const uint8_t* table = m_table.data();
+    for (size_t i = 0; i < count; ++i)
+        out[i] = table[in[i]];
+}
