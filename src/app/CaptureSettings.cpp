@@ -45,9 +45,9 @@ void CaptureSettings::cboChannel_Click()
     if (!m_state.blnVideoOpen)
         return;
     const int32_t position = m_controls.cboChannel->ListIndex();
-    if (const auto selection = channelSelectionFor(position)) {
-        m_components.video->SetChannelMode(selection->mode);
-        m_components.video->SelectChannel(selection->channel);
+    if (const auto choice = channelChoiceFor(position)) {
+        m_components.video->SetChannelMode(choice->mode);
+        m_components.video->SelectChannel(choice->channel);
     }
     // A changed channel changes what the images hold, so every display shows its image again.
     for (size_t i = 0; i < m_components.displays.size(); ++i)
