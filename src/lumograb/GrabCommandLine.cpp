@@ -1,0 +1,119 @@
+#include "GrabCommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <array>
+
+namespace {
+
+// One integer option: its name, help line, the range it accepts and where its value goes.
+struct IntegerOption {
+    const char* name;
+    const char* valueName;
+    const char* description;
+    int32_t minimum;
+    int32_t maximum;
+    void (*store)(GrabOptions& options, int32_t value);
+};
+
+// The ranges are those of the application's lists and sliders, so a script can set nothing the
+// operator could not.
+const std::array<IntegerOption, 7> kIntegerOptions{{
+    {"grabs", "N", "Number of grabs, 1..1000000 (default 1).", 1, 1000000,
+     [](GrabOptions& o, int32_t v) { o.grabs = v; }},
+    {"channel", "POSITION",
+     "Channel-list position: 0..3 one channel, 4 the pair CH0-1, 5 the pair CH2-3.", 0, 5,
+     [](GrabOptions& o, int32_t v) { o.channelPosition = v; }},
+    {"trigger", "T", "Trigger mode: 0 normal, 1 internal (software), 2 external.", 0, 2,
+     [](GrabOptions& o, int32_t v) { o.triggerMode = v; }},
+    {"image-type", "T", "Image type: 0 8-bit grey, 1 binarized 1 bit per pixel, 2 both.", 0, 2,
+     [](GrabOptions& o, int32_t v) { o.imageType = v; }},
+    {"bin-level", "L", "Hardware binarization level, 0..255.", 0, 255,
+     [](GrabOptions& o, int32_t v) { o.binLevel = v; }},
+    {"exposure-ms", "E", "Exposure in whole milliseconds, 1..250 (trigger modes only).", 1, 250,
+     [](GrabOptions& o, int32_t v) { o.exposureMs = v; }},
+    {"offset", "O", "Video offset, -512..511.", -512, 511, [](GrabOptions& o, int32_t v) { o.offset = v; }},
+}};
+
+const char kSaveOption[] = "save";
+const char kHint[] = " (lumograb --help lists the options)";
+
+GrabCommandLine refusal(const QString& reason)
+{
+    GrabCommandLine result;
+    result.kind = GrabCommandLine::Kind::Error;
+    result.text = QStringLiteral("lumograb: ") + reason + QLatin1String(kHint);
+    return result;
+}
+
+void declareOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("Opens the capture board with CONFIG.ini, grabs and optionally saves the four channel images."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("CONFIG.ini"), QStringLiteral("The board's configuration file."));
+    for (const IntegerOption& option : kIntegerOptions)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(option.name), QString::fromLatin1(option.description),
+                                            QString::fromLatin1(option.valueName)));
+    parser.addOption(QCommandLineOption(
+        QString::fromLatin1(kSaveOption),
+        QStringLiteral("Save the four images as FOLDER/0_NAME .. FOLDER/3_NAME for PATH = FOLDER/NAME."),
+        QStringLiteral("PATH")));
+}
+
+// Reads every integer option that was given; the first bad one refuses the whole line.
+std::optional<QString> readIntegers(const QCommandLineParser& parser, GrabOptions& options)
+{
+    for (const IntegerOption& option : kIntegerOptions) {
+        const QString name = QString::fromLatin1(option.name);
+        if (!parser.isSet(name))
+            continue;
+        const QString text = parser.value(name);
+        bool ok = false;
+        const int value = text.toInt(&ok, 10);
+        if (!ok || value < option.minimum || value > option.maximum)
+            return QStringLiteral("--%1 must be a whole number from %2 to %3, not \"%4\"")
+                .arg(name, QString::number(option.minimum), QString::number(option.maximum), text);
+        option.store(options, value);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+GrabCommandLine parseGrabCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    declareOptions(parser);
+    if (!parser.parse(arguments))
+        return refusal(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        GrabCommandLine help;
+        help.kind = GrabCommandLine::Kind::Help;
+        help.text = parser.helpText();
+        return help;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return refusal(QStringLiteral("no configuration file given"));
+    if (positional.size() > 1)
+        return refusal(QStringLiteral("one configuration file expected, not %1: \"%2\"")
+                           .arg(QString::number(positional.size()), positional.join(QStringLiteral("\", \""))));
+    if (positional.first().isEmpty())
+        return refusal(QStringLiteral("the configuration file name is empty"));
+
+    GrabCommandLine result;
+    result.kind = GrabCommandLine::Kind::Run;
+    result.options.configPath = positional.first();
+    if (const auto reason = readIntegers(parser, result.options))
+        return refusal(*reason);
+    if (parser.isSet(QString::fromLatin1(kSaveOption))) {
+        result.options.savePath = parser.value(QString::fromLatin1(kSaveOption));
+        // A path ending in a separator names a folder without a file name: "0_" would be a file.
+        if (result.options.savePath.isEmpty() || result.options.savePath.endsWith(QLatin1Char('/')))
+            return refusal(QStringLiteral("--save needs a file path such as images/a.bmp, not \"%1\"")
+                               .arg(result.options.savePath));
+    }
+    return result;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <functional>
+
+class LumoFileAccess;
+class LumoImage;
+class LumoPerformanceCounter;
+class LumoVideo;
+class Sleeper;
+
+// The components one run drives; main.cpp hands in the real ones, tests the recording fakes.
+struct GrabComponents {
+    LumoVideo& video;
+    // Image i is bound to channel i and saved as file i.
+    std::array<LumoImage*, 4> images;
+    LumoFileAccess& writer;
+    LumoPerformanceCounter& counter;
+    Sleeper& sleeper;
+    // The board's own one-line reason for its latest error code, added to the failure line;
+    // may be empty.
+    std::function<QString()> deviceReason;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+// The exit statuses of lumograb (documented in docs/lumograb.md); scripts rely on their values.
+namespace GrabExitStatus {
+inline constexpr int Success = 0;
+// An exception we did not foresee reached the top; the message names it.
+inline constexpr int InternalError = 1;
+inline constexpr int BadArguments = 2;
+inline constexpr int ConfigMissing = 3;
+inline constexpr int OpenFailed = 4;
+inline constexpr int BoardRefused = 5;
+inline constexpr int GrabFailed = 6;
+inline constexpr int SaveFailed = 7;
+// A board or imaging call failed outright instead of reporting an error code.
+inline constexpr int ComponentFailed = 8;
+} // namespace GrabExitStatus

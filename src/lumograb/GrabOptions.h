@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// What one lumograb run is asked to do. A setting left empty is not sent, so the board keeps
+// the value it opened with.
+struct GrabOptions {
+    QString configPath;
+    int32_t grabs = 1;
+    // Position in the application's channel list: 0..3 one channel, 4 the pair 0-1, 5 the pair 2-3.
+    std::optional<int32_t> channelPosition;
+    std::optional<int32_t> triggerMode;
+    std::optional<int32_t> imageType;
+    std::optional<int32_t> binLevel;
+    std::optional<int32_t> exposureMs;
+    std::optional<int32_t> offset;
+    // The path chosen for the four files; empty for no saving.
+    QString savePath;
+};

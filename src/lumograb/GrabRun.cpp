@@ -1,0 +1,231 @@
+#include "GrabRun.h"
+
+#include "ChannelMapping.h"
+#include "ChannelPath.h"
+#include "ComponentError.h"
+#include "GrabExitStatus.h"
+#include "GrabFailure.h"
+#include "LumoFileAccess.h"
+#include "LumoImage.h"
+#include "LumoPerformanceCounter.h"
+#include "LumoVideo.h"
+#include "NumberFormat.h"
+#include "Sleeper.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+constexpr int32_t kMicrosecondsPerMillisecond = 1000;
+
+// The board takes microseconds in 32 bits; a product that does not fit must fail, not wrap.
+int32_t exposureMicroseconds(int32_t milliseconds)
+{
+    int32_t microseconds = 0;
+    if (__builtin_mul_overflow(milliseconds, kMicrosecondsPerMillisecond, &microseconds))
+        throw ComponentError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
+    return microseconds;
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// One arg() pass, so that a description holding "%1" is printed as it stands.
+QString failedCall(const QString& step, const ComponentError& error)
+{
+    return QStringLiteral("%1 failed: %2 (error %3)").arg(step, error.description(), QString::number(error.number()));
+}
+
+} // namespace
+
+GrabRun::GrabRun(const GrabComponents& components, QTextStream& out, QTextStream& err)
+    : m_components(components), m_out(out), m_err(err)
+{
+}
+
+int GrabRun::run(const GrabOptions& options)
+{
+    try {
+        execute(options);
+        return GrabExitStatus::Success;
+    } catch (const GrabFailure& failure) {
+        return fail(failure.status(), failure.message());
+    } catch (const ComponentError& error) {
+        return fail(GrabExitStatus::ComponentFailed, failedCall(m_step, error));
+    } catch (const std::exception& error) {
+        return fail(GrabExitStatus::InternalError,
+                    QStringLiteral("internal error while %1: %2").arg(m_step, QString::fromLocal8Bit(error.what())));
+    }
+}
+
+void GrabRun::execute(const GrabOptions& options)
+{
+    requireConfig(options.configPath);
+    openBoard(options.configPath);
+    checkBoardType();
+    m_components.sleeper.Sleep(kSettleMs);
+    bindImages();
+    applySettings(options);
+    grab(options.grabs);
+    if (!options.savePath.isEmpty())
+        save(options.savePath);
+    closeBoard();
+}
+
+// The board would report a missing file too, but only as a bare code; this names the file.
+void GrabRun::requireConfig(const QString& path) const
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        throw GrabFailure(GrabExitStatus::ConfigMissing,
+                          QStringLiteral("configuration file %1 does not exist").arg(quoted(path)));
+    if (!file.isFile() || !file.isReadable())
+        throw GrabFailure(GrabExitStatus::ConfigMissing,
+                          QStringLiteral("configuration file %1 is not a readable file").arg(quoted(path)));
+}
+
+void GrabRun::openBoard(const QString& path)
+{
+    m_step = QStringLiteral("opening the board");
+    m_components.video.ConfFilePath(path);
+    // From here on the board may hold resources, so every way out closes it.
+    m_open = true;
+    m_components.video.Open();
+    int32_t errorCode = 0;
+    m_components.video.GetErrorCode(errorCode);
+    if (errorCode != 0) {
+        // A board that failed to open is not open: nothing to close.
+        m_open = false;
+        throw GrabFailure(GrabExitStatus::OpenFailed,
+                          QStringLiteral("opening the board with %1 failed with error code %2")
+                                  .arg(quoted(path), NumberFormat::plainDecimal(errorCode)) +
+                              deviceReason());
+    }
+}
+
+void GrabRun::checkBoardType()
+{
+    m_step = QStringLiteral("reading the board type");
+    int32_t boardType = 0;
+    m_components.video.GetBoardType(boardType);
+    if (boardType != 6 && boardType != 7)
+        throw GrabFailure(GrabExitStatus::BoardRefused,
+                          QStringLiteral("board type %1 is not a KM3720 (only types 6 and 7 are supported)")
+                              .arg(NumberFormat::plainDecimal(boardType)));
+}
+
+void GrabRun::bindImages()
+{
+    for (int32_t channel = 0; channel < static_cast<int32_t>(m_components.images.size()); ++channel) {
+        m_step = QStringLiteral("binding image %1").arg(channel);
+        LumoImage& image = *m_components.images[static_cast<size_t>(channel)];
+        m_components.video.SetupImage(channel, image);
+        m_components.video.AttachImage(channel, image);
+    }
+}
+
+// In the order of the application's controls: channel, trigger, image type, then the sliders.
+void GrabRun::applySettings(const GrabOptions& options)
+{
+    LumoVideo& video = m_components.video;
+    if (options.channelPosition) {
+        m_step = QStringLiteral("selecting the channel");
+        // The options accept only the positions that have a meaning, so there is always one.
+        if (const auto choice = channelChoiceFor(*options.channelPosition)) {
+            video.SetChannelMode(choice->mode);
+            video.SelectChannel(choice->channel);
+        }
+    }
+    if (options.triggerMode) {
+        m_step = QStringLiteral("setting the trigger mode");
+        video.SetTriggerMode(*options.triggerMode);
+    }
+    if (options.imageType) {
+        m_step = QStringLiteral("setting the image type");
+        video.SetImageType(*options.imageType);
+    }
+    if (options.binLevel) {
+        m_step = QStringLiteral("setting the binarization level");
+        video.SetBinLevel(*options.binLevel);
+    }
+    if (options.exposureMs) {
+        m_step = QStringLiteral("setting the exposure");
+        video.SetExposure(exposureMicroseconds(*options.exposureMs));
+    }
+    if (options.offset) {
+        m_step = QStringLiteral("setting the offset");
+        video.SetOffset(*options.offset);
+    }
+}
+
+// Timed as the application's single grab: the span covers the grab and the error-code read.
+// The first grab error ends the run, as it halts the application's continuous grabbing.
+void GrabRun::grab(int32_t count)
+{
+    for (int32_t n = 1; n <= count; ++n) {
+        m_step = QStringLiteral("grab %1").arg(n);
+        int32_t errorCode = 0;
+        double elapsedMs = 0.0;
+        m_components.counter.Start();
+        m_components.video.Grab();
+        m_components.video.GetErrorCode(errorCode);
+        m_components.counter.GetElapsedMs(elapsedMs);
+        m_out << QStringLiteral("grab %1: error code %2, %3")
+                     .arg(QString::number(n), NumberFormat::plainDecimal(errorCode), NumberFormat::grabTime(elapsedMs))
+              << Qt::endl;
+        if (errorCode != 0)
+            throw GrabFailure(GrabExitStatus::GrabFailed,
+                              QStringLiteral("grab %1 of %2 failed with error code %3")
+                                      .arg(QString::number(n), QString::number(count), NumberFormat::plainDecimal(errorCode)) +
+                                  deviceReason());
+    }
+}
+
+// Files already written stay when a later one fails; the rest are not attempted.
+void GrabRun::save(const QString& chosenPath)
+{
+    for (int channel = 0; channel < static_cast<int>(m_components.images.size()); ++channel) {
+        const QString path = channelFilePath(chosenPath, channel);
+        m_step = QStringLiteral("saving %1").arg(quoted(path));
+        try {
+            m_components.writer.FilePath(path);
+            m_components.writer.SaveImage(*m_components.images[static_cast<size_t>(channel)]);
+        } catch (const ComponentError& error) {
+            throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
+        }
+        m_out << QStringLiteral("saved %1").arg(path) << Qt::endl;
+    }
+}
+
+// ": " and the board's reason, or nothing when it gave none.
+QString GrabRun::deviceReason() const
+{
+    const QString reason = m_components.deviceReason ? m_components.deviceReason() : QString();
+    return reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+}
+
+// On the way out of a good run a failing Close is reported like any failing call.
+void GrabRun::closeBoard()
+{
+    m_step = QStringLiteral("closing the board");
+    m_open = false;
+    m_components.video.Close();
+}
+
+// The first failure is the one reported; closing after it is best effort.
+int GrabRun::fail(int status, const QString& message)
+{
+    if (m_open) {
+        m_open = false;
+        try {
+            m_components.video.Close();
+        } catch (const std::exception&) {
+            // The failure already caught is the one the operator needs to see.
+        }
+    }
+    m_err << QStringLiteral("lumograb: ") << message << Qt::endl;
+    return status;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "GrabComponents.h"
+#include "GrabOptions.h"
+
+#include <QString>
+#include <cstdint>
+
+class QTextStream;
+
+// One lumograb run against the components: open, check, bind, apply the settings, grab, save.
+// Grab and save lines go to out, the one failure line to err; run() never throws.
+class GrabRun {
+public:
+    GrabRun(const GrabComponents& components, QTextStream& out, QTextStream& err);
+
+    // The exit status (GrabExitStatus).
+    int run(const GrabOptions& options);
+
+    // The board's settle time between accepting it and binding the images, as in the application.
+    static constexpr int kSettleMs = 350;
+
+private:
+    void execute(const GrabOptions& options);
+    void requireConfig(const QString& path) const;
+    void openBoard(const QString& path);
+    void checkBoardType();
+    void bindImages();
+    void applySettings(const GrabOptions& options);
+    void grab(int32_t count);
+    void save(const QString& chosenPath);
+    void closeBoard();
+    QString deviceReason() const;
+    int fail(int status, const QString& message);
+
+    GrabComponents m_components;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    // What the run is doing, so that a call failing outright can be named.
+    QString m_step;
+    bool m_open = false;
+};

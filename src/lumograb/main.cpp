@@ -1,0 +1,54 @@
+// lumograb: opens the simulated board with a configuration file, grabs and saves without a window.
+#include "ComponentError.h"
+#include "FileWriter.h"
+#include "GrabComponents.h"
+#include "GrabExitStatus.h"
+#include "GrabProgram.h"
+#include "ImageBuffer.h"
+#include "SimulatedBoard.h"
+#include "Sleeper.h"
+#include "Stopwatch.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <array>
+#include <cstdio>
+
+namespace {
+
+int grabWithRealComponents(const QStringList& arguments)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    SimulatedBoard board;
+    // The board's reasons join our failure line instead of adding lines of their own.
+    QString latestReason;
+    board.setReasonSink([&latestReason](const QString& reason) { latestReason = reason; });
+    std::array<ImageBuffer, 4> images;
+    FileWriter writer;
+    Stopwatch stopwatch;
+    ThreadSleeper sleeper;
+    const GrabComponents components{board,   {&images[0], &images[1], &images[2], &images[3]},
+                                    writer,  stopwatch,
+                                    sleeper, [&latestReason] { return latestReason; }};
+    return runGrabProgram(arguments, components, out, err);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Nothing may escape as a crash: whatever the run did not foresee still gets one line.
+    try {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("lumograb"));
+        return grabWithRealComponents(QCoreApplication::arguments());
+    } catch (const ComponentError& error) {
+        std::fprintf(stderr, "lumograb: %s (error %d)\n", qPrintable(error.description()), error.number());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "lumograb: internal error: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "lumograb: internal error\n");
+    }
+    return GrabExitStatus::InternalError;
+}
