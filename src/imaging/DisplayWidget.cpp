@@ -77,6 +77,7 @@ void DisplayWidget::AScopeMode(int32_t mode)
 void DisplayWidget::Reset()
 {
     m_frame.reset();
+    m_raster.clear();
     updateScrollBars();
     viewport()->update();
 }
@@ -165,7 +166,7 @@ void DisplayWidget::paintEvent(QPaintEvent*)
     paintBackgroundAround(painter, visible);
     if (!m_frame || visible.isEmpty())
         return;
-    painter.drawImage(QPoint(0, 0), m_raster.build(*m_frame, m_zoom, visible));
+    painter.drawImage(QPoint(0, 0), m_raster.build(m_frame, m_zoom, visible));
     if (m_aScopeMode != 0)
         paintTrace(painter);
 }

@@ -4,23 +4,30 @@
 
 #include <QImage>
 #include <QRect>
+#include <memory>
 #include <vector>
 
-// Builds the visible part of a zoomed frame, nearest neighbour, into one reused Grayscale8 image,
-// so that painting costs the visible pixels whatever the zoom.
+// Builds the visible part of a zoomed frame, nearest neighbour, into one reused image, so that
+// painting costs the visible pixels whatever the zoom. The image is RGB32 filled through a grey
+// lookup table: Qt draws RGB32 onto a window about ten times faster than Grayscale8 or Indexed8,
+// whose drawing converts every pixel on each paint.
 class VisibleRaster {
 public:
     // `visible` is in zoomed-image screen pixels (0, 0 = the image's top left) and lies within
     // the zoomed extent; the frame must be consistent. The result is valid until the next build.
-    const QImage& build(const ImageFrame& frame, double zoom, const QRect& visible);
+    // Frames are immutable once published, so the same frame, zoom and rectangle as last time
+    // return the last result unbuilt (a repaint for the trace or an exposure costs only the blit).
+    const QImage& build(const std::shared_ptr<const ImageFrame>& frame, double zoom, const QRect& visible);
+    // Lets go of the last frame and its picture.
+    void clear();
 
     // The image column behind each column of the last build.
     const std::vector<int32_t>& columns() const { return m_columns; }
 
 private:
     void ensureSize(const QSize& size);
-    void fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint8_t* target) const;
-    void fillBinaryRow(const ImageFrame& frame, int32_t sourceRow, uint8_t* target) const;
+    void fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const;
+    void fillBinaryRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const;
 
     QImage m_image;
     std::vector<int32_t> m_columns;
@@ -28,4 +35,8 @@ private:
     // For binary frames: each column's byte offset within a row and its bit mask.
     std::vector<int32_t> m_bytes;
     std::vector<uint8_t> m_masks;
+    bool m_identityColumns = false;
+    std::shared_ptr<const ImageFrame> m_builtFrame;
+    double m_builtZoom = 0.0;
+    QRect m_builtRect;
 };
