@@ -1,0 +1,26 @@
+#include "ZoomSteps.h"
+
+std::optional<double> fitZoom(float displayWidthTwips, float displayHeightTwips, ScreenMetrics metrics,
+    int32_t imageWidth, int32_t imageHeight)
+{
+    // Before any image is set up the ratio has no meaning, so the zoom is better left alone.
+    if (imageWidth <= 0 || imageHeight <= 0)
+        return std::nullopt;
+    const double horizontal = static_cast<double>(displayWidthTwips) / metrics.twipsPerPixelX / imageWidth;
+    const double vertical = static_cast<double>(displayHeightTwips) / metrics.twipsPerPixelY / imageHeight;
+    return horizontal < vertical ? horizontal : vertical;
+}
+
+std::optional<double> zoomedOut(double zoom)
+{
+    const double result = zoom - zoomStep;
+    if (!(result > 0.0))
+        return std::nullopt;
+    return result;
+}
+
+double zoomedIn(double zoom) { return zoom + zoomStep; }
+
+bool zoomOutEnabled(double zoom0) { return zoom0 > lowerZoomLimit; }
+
+bool zoomInEnabled(double zoom0) { return zoom0 <= upperZoomLimit; }
