@@ -6,7 +6,8 @@ QString channelFilePath(const QString& chosenPath, int channel, QChar separator)
 {
     // A path without any separator has an empty folder part, so the name alone gets the prefix.
     const qsizetype nameStart = chosenPath.lastIndexOf(separator) + 1;
-    return chosenPath.left(nameStart) + QString::number(channel) + QLatin1Char('_') + chosenPath.mid(nameStart);
+    return chosenPath.left(nameStart) + QString::number(channel) + QLatin1Char('_')
+        + chosenPath.mid(nameStart);
 }
 
 QString channelFilePath(const QString& chosenPath, int channel)

@@ -9,8 +9,11 @@
 #include <exception>
 
 SaveImagesCommand::SaveImagesCommand(ImageSaveDialog& dialog, LumoFileAccess& writer,
-                                     const std::array<LumoImage*, 4>& images, MessageBox& messageBox)
-    : m_dialog(dialog), m_writer(writer), m_images(images), m_messageBox(messageBox)
+    const std::array<LumoImage*, 4>& images, MessageBox& messageBox)
+    : m_dialog(dialog)
+    , m_writer(writer)
+    , m_images(images)
+    , m_messageBox(messageBox)
 {
 }
 
@@ -20,7 +23,8 @@ void SaveImagesCommand::cmdSaveImage_Click()
         saveAll();
     } catch (const std::exception&) {
         // Files of earlier channels stay; the operator gets one message however many remain.
-        m_messageBox.show(QStringLiteral("保存に失敗しました"), QStringLiteral("保存失敗"), MessageIcon::Warning);
+        m_messageBox.show(
+            QStringLiteral("保存に失敗しました"), QStringLiteral("保存失敗"), MessageIcon::Warning);
     }
 }
 

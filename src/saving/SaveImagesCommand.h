@@ -10,8 +10,8 @@ class MessageBox;
 // The save button: asks the save dialog for a path and writes image i as "<folder>i_<name>".
 class SaveImagesCommand {
 public:
-    SaveImagesCommand(ImageSaveDialog& dialog, LumoFileAccess& writer, const std::array<LumoImage*, 4>& images,
-                      MessageBox& messageBox);
+    SaveImagesCommand(ImageSaveDialog& dialog, LumoFileAccess& writer,
+        const std::array<LumoImage*, 4>& images, MessageBox& messageBox);
 
     void cmdSaveImage_Click();
 

@@ -7,7 +7,10 @@
 // A save dialog that logs "frmFileSave.<operation>" and hands back a scripted path at ShowModal.
 class RecordingSaveDialog : public ImageSaveDialog {
 public:
-    explicit RecordingSaveDialog(CallLog& log) : m_log(log) {}
+    explicit RecordingSaveDialog(CallLog& log)
+        : m_log(log)
+    {
+    }
 
     FailureSet failures;
     // What the operator "chooses": the path after OK, empty for Cancel or the close box.

@@ -1,9 +1,9 @@
+#include "SaveImagesCommand.h"
 #include "CallLog.h"
 #include "FakeFileAccess.h"
 #include "FakeImage.h"
 #include "RecordingMessageBox.h"
 #include "RecordingSaveDialog.h"
-#include "SaveImagesCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,17 @@ const QString failureTitle = QStringLiteral("保存失敗");
 class SaveRig : public ::testing::Test {
 protected:
     CallLog log;
-    RecordingSaveDialog dialog{log};
-    FakeFileAccess writer{log};
-    FakeImage image0{0}, image1{1}, image2{2}, image3{3};
-    RecordingMessageBox messageBox{&log};
-    SaveImagesCommand command{dialog, writer, {&image0, &image1, &image2, &image3}, messageBox};
+    RecordingSaveDialog dialog { log };
+    FakeFileAccess writer { log };
+    FakeImage image0 { 0 }, image1 { 1 }, image2 { 2 }, image3 { 3 };
+    RecordingMessageBox messageBox { &log };
+    SaveImagesCommand command { dialog, writer, { &image0, &image1, &image2, &image3 }, messageBox };
 
     static QStringList dialogCalls()
     {
-        return {QStringLiteral("frmFileSave.strDefaultExtension=bmp"), QStringLiteral("frmFileSave.strPattern=*.bmp"),
-                QStringLiteral("frmFileSave.ShowModal"), QStringLiteral("frmFileSave.strFilePath")};
+        return { QStringLiteral("frmFileSave.strDefaultExtension=bmp"),
+            QStringLiteral("frmFileSave.strPattern=*.bmp"), QStringLiteral("frmFileSave.ShowModal"),
+            QStringLiteral("frmFileSave.strFilePath") };
     }
     static QStringList writes(const QStringList& paths)
     {
@@ -46,10 +47,9 @@ TEST_F(SaveRig, EveryClickSetsTheDialogAndWritesTheFourChannelsInOrder)
     command.cmdSaveImage_Click();
     command.cmdSaveImage_Click();
 
-    const QStringList once = dialogCalls() + writes({QStringLiteral("/データ 保存/0_画像 1.bmp"),
-                                                     QStringLiteral("/データ 保存/1_画像 1.bmp"),
-                                                     QStringLiteral("/データ 保存/2_画像 1.bmp"),
-                                                     QStringLiteral("/データ 保存/3_画像 1.bmp")});
+    const QStringList once = dialogCalls()
+        + writes({ QStringLiteral("/データ 保存/0_画像 1.bmp"), QStringLiteral("/データ 保存/1_画像 1.bmp"),
+            QStringLiteral("/データ 保存/2_画像 1.bmp"), QStringLiteral("/データ 保存/3_画像 1.bmp") });
     EXPECT_EQ(log.calls(), once + once);
     EXPECT_TRUE(messageBox.shown.isEmpty());
 }
@@ -70,17 +70,17 @@ TEST_F(SaveRig, WriterFailureAtChannelTwoStopsWithOneMessage)
     writer.failAtSave = 2;
     command.cmdSaveImage_Click();
 
-    const QStringList expected =
-        dialogCalls() +
-        writes({QStringLiteral("/data/0_a.bmp"), QStringLiteral("/data/1_a.bmp"), QStringLiteral("/data/2_a.bmp")}) +
-        QStringList{QStringLiteral("MessageBox(") + failureText + QStringLiteral(")")};
+    const QStringList expected = dialogCalls()
+        + writes({ QStringLiteral("/data/0_a.bmp"), QStringLiteral("/data/1_a.bmp"),
+            QStringLiteral("/data/2_a.bmp") })
+        + QStringList { QStringLiteral("MessageBox(") + failureText + QStringLiteral(")") };
     EXPECT_EQ(log.calls(), expected);
     ASSERT_EQ(messageBox.shown.size(), 1);
     EXPECT_EQ(messageBox.shown[0].title, failureTitle);
     EXPECT_EQ(messageBox.shown[0].icon, MessageIcon::Warning);
 }
 
-class DialogFailure : public SaveRig, public ::testing::WithParamInterface<const char*> {};
+class DialogFailure : public SaveRig, public ::testing::WithParamInterface<const char*> { };
 
 // A failing dialog step stops the command before any write and is reported like a failed write,
 // rather than escaping to the top-level report.
@@ -98,6 +98,6 @@ TEST_P(DialogFailure, StopsBeforeAnyWriteWithTheSaveMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, DialogFailure,
-                         ::testing::Values("strDefaultExtension", "strPattern", "ShowModal", "strFilePath"));
+    ::testing::Values("strDefaultExtension", "strPattern", "ShowModal", "strFilePath"));
 
 } // namespace
