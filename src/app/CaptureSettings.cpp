@@ -34,9 +34,11 @@ int32_t echoSlider(const ScrollSlider& slider, QLineEdit& text)
 
 } // namespace
 
-CaptureSettings::CaptureSettings(MainState& state, const CaptureControls& controls,
-                                 const CaptureComponents& components)
-    : m_state(state), m_controls(controls), m_components(components)
+CaptureSettings::CaptureSettings(
+    MainState& state, const CaptureControls& controls, const CaptureComponents& components)
+    : m_state(state)
+    , m_controls(controls)
+    , m_components(components)
 {
 }
 

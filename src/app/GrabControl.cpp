@@ -19,7 +19,11 @@ constexpr int FreerunIntervalMs = 50;
 // Clears a flag on every way out of the scope that set it.
 class FlagScope {
 public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    explicit FlagScope(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
     ~FlagScope() { m_flag = false; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
@@ -30,13 +34,13 @@ private:
 
 } // namespace
 
-GrabControl::GrabControl(MainState& state, const CaptureControls& controls, const CaptureComponents& components,
-                         MessageBox& messageBox, std::function<void()> setupVideoDevice)
-    : m_state(state),
-      m_controls(controls),
-      m_components(components),
-      m_messageBox(messageBox),
-      m_setupVideoDevice(std::move(setupVideoDevice))
+GrabControl::GrabControl(MainState& state, const CaptureControls& controls,
+    const CaptureComponents& components, MessageBox& messageBox, std::function<void()> setupVideoDevice)
+    : m_state(state)
+    , m_controls(controls)
+    , m_components(components)
+    , m_messageBox(messageBox)
+    , m_setupVideoDevice(std::move(setupVideoDevice))
 {
 }
 
@@ -132,7 +136,8 @@ void GrabControl::stopFreerun()
 
 void GrabControl::showGrabError(int32_t errorCode)
 {
-    const QString text = QStringLiteral("取込エラー発生 (") + NumberFormat::plainDecimal(errorCode) + QStringLiteral(")");
+    const QString text
+        = QStringLiteral("取込エラー発生 (") + NumberFormat::plainDecimal(errorCode) + QStringLiteral(")");
     ignoreFailure([&] { m_messageBox.show(text, QStringLiteral("エラー"), MessageIcon::Warning); });
 }
 

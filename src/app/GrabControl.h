@@ -13,7 +13,7 @@ struct MainState;
 class GrabControl {
 public:
     GrabControl(MainState& state, const CaptureControls& controls, const CaptureComponents& components,
-                MessageBox& messageBox, std::function<void()> setupVideoDevice);
+        MessageBox& messageBox, std::function<void()> setupVideoDevice);
 
     void cmdGrab_Click();
     void cmdFreerun_Click();

@@ -23,26 +23,26 @@
 // into one call log, and the real controls with the main window's design values.
 struct CaptureRig {
     CallLog log;
-    FakeVideo video{log};
-    FakeCounter counter{log};
-    RecordingMessageBox messageBox{&log};
+    FakeVideo video { log };
+    FakeCounter counter { log };
+    RecordingMessageBox messageBox { &log };
     std::array<std::unique_ptr<FakeImage>, 4> images;
     std::array<std::unique_ptr<FakeDisplay>, 4> displays;
     MainState state;
 
-    QPushButton cmdGrab{QStringLiteral("Grab")};
-    QPushButton cmdFreerun{QStringLiteral("Freerun")};
-    QLineEdit txtGrabTime{QStringLiteral("0ms")};
+    QPushButton cmdGrab { QStringLiteral("Grab") };
+    QPushButton cmdFreerun { QStringLiteral("Freerun") };
+    QLineEdit txtGrabTime { QStringLiteral("0ms") };
     Timer Timer1;
     DropDownList cboChannel;
     DropDownList cboTrigger;
     DropDownList cboImageType;
     ScrollSlider sldBinLevel;
-    QLineEdit txtBinLevel{QStringLiteral("128")};
+    QLineEdit txtBinLevel { QStringLiteral("128") };
     ScrollSlider sldExposure;
-    QLineEdit txtExposure{QStringLiteral("5")};
+    QLineEdit txtExposure { QStringLiteral("5") };
     ScrollSlider sldOffset;
-    QLineEdit txtOffset{QStringLiteral("0")};
+    QLineEdit txtOffset { QStringLiteral("0") };
 
     CaptureRig()
     {
@@ -60,9 +60,8 @@ struct CaptureRig {
 
     CaptureControls controls()
     {
-        return {&cmdGrab,     &cmdFreerun,  &txtGrabTime, &Timer1,      &cboChannel,
-                &cboTrigger,  &cboImageType, &sldBinLevel, &txtBinLevel, &sldExposure,
-                &txtExposure, &sldOffset,   &txtOffset};
+        return { &cmdGrab, &cmdFreerun, &txtGrabTime, &Timer1, &cboChannel, &cboTrigger, &cboImageType,
+            &sldBinLevel, &txtBinLevel, &sldExposure, &txtExposure, &sldOffset, &txtOffset };
     }
 
     CaptureComponents components()

@@ -11,13 +11,14 @@ namespace {
 
 class CaptureSettingsTest : public ::testing::Test {
 protected:
-    CaptureSettingsTest() : settings(rig.state, rig.controls(), rig.components())
+    CaptureSettingsTest()
+        : settings(rig.state, rig.controls(), rig.components())
     {
         // The lists raise Click when an entry is selected, as the main window wires them.
         QObject::connect(&rig.cboChannel, &DropDownList::Click, [this] { settings.cboChannel_Click(); });
         QObject::connect(&rig.cboTrigger, &DropDownList::Click, [this] { settings.cboTrigger_Click(); });
         QObject::connect(&rig.cboImageType, &DropDownList::Click, [this] { settings.cboImageType_Click(); });
-        for (const char* entry : {"CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3", "CH4-5", "CH6-7"})
+        for (const char* entry : { "CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3", "CH4-5", "CH6-7" })
             rig.cboChannel.AddItem(QString::fromUtf8(entry));
         for (int i = 0; i < 3; ++i) {
             rig.cboTrigger.AddItem(QStringLiteral("trigger %1").arg(i));
@@ -34,7 +35,7 @@ struct ChannelClickCase {
     QStringList deviceCalls;
 };
 
-class ChannelClick : public CaptureSettingsTest, public ::testing::WithParamInterface<ChannelClickCase> {};
+class ChannelClick : public CaptureSettingsTest, public ::testing::WithParamInterface<ChannelClickCase> { };
 
 // The handler must read the list's position, map it, and refresh all four displays after the
 // device calls, also for positions that send nothing.
@@ -47,14 +48,13 @@ TEST_P(ChannelClick, SendsMappingThenShowsEveryImage)
     EXPECT_EQ(rig.log.calls(), GetParam().deviceCalls + CaptureRig::allDisplaysShown());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, ChannelClick,
+INSTANTIATE_TEST_SUITE_P(Positions, ChannelClick,
     ::testing::Values(
-        ChannelClickCase{0, {"LumoVideo1.SetChannelMode(1)", "LumoVideo1.SelectChannel(0)"}},
-        ChannelClickCase{3, {"LumoVideo1.SetChannelMode(1)", "LumoVideo1.SelectChannel(3)"}},
-        ChannelClickCase{4, {"LumoVideo1.SetChannelMode(2)", "LumoVideo1.SelectChannel(0)"}},
-        ChannelClickCase{5, {"LumoVideo1.SetChannelMode(2)", "LumoVideo1.SelectChannel(2)"}},
-        ChannelClickCase{6, {}}, ChannelClickCase{7, {}}, ChannelClickCase{-1, {}}));
+        ChannelClickCase { 0, { "LumoVideo1.SetChannelMode(1)", "LumoVideo1.SelectChannel(0)" } },
+        ChannelClickCase { 3, { "LumoVideo1.SetChannelMode(1)", "LumoVideo1.SelectChannel(3)" } },
+        ChannelClickCase { 4, { "LumoVideo1.SetChannelMode(2)", "LumoVideo1.SelectChannel(0)" } },
+        ChannelClickCase { 5, { "LumoVideo1.SetChannelMode(2)", "LumoVideo1.SelectChannel(2)" } },
+        ChannelClickCase { 6, {} }, ChannelClickCase { 7, {} }, ChannelClickCase { -1, {} }));
 
 // With the device not open a list click must touch neither the device nor the displays.
 TEST_F(CaptureSettingsTest, ListClicksDoNothingWhileDeviceIsNotOpen)
@@ -70,15 +70,14 @@ TEST_F(CaptureSettingsTest, ListClicksDoNothingWhileDeviceIsNotOpen)
 TEST_F(CaptureSettingsTest, TriggerAndImageTypePassPositionUnchanged)
 {
     rig.state.blnVideoOpen = true;
-    for (int position : {0, 1, 2, -1}) {
+    for (int position : { 0, 1, 2, -1 }) {
         rig.cboTrigger.ListIndex(position);
         rig.cboImageType.ListIndex(position);
     }
     EXPECT_EQ(rig.log.calls(),
-              QStringList({"LumoVideo1.SetTriggerMode(0)", "LumoVideo1.SetImageType(0)",
-                           "LumoVideo1.SetTriggerMode(1)", "LumoVideo1.SetImageType(1)",
-                           "LumoVideo1.SetTriggerMode(2)", "LumoVideo1.SetImageType(2)",
-                           "LumoVideo1.SetTriggerMode(-1)", "LumoVideo1.SetImageType(-1)"}));
+        QStringList({ "LumoVideo1.SetTriggerMode(0)", "LumoVideo1.SetImageType(0)",
+            "LumoVideo1.SetTriggerMode(1)", "LumoVideo1.SetImageType(1)", "LumoVideo1.SetTriggerMode(2)",
+            "LumoVideo1.SetImageType(2)", "LumoVideo1.SetTriggerMode(-1)", "LumoVideo1.SetImageType(-1)" }));
 }
 
 // No error handling of their own: a failing call surfaces and stops the handler there.
@@ -90,7 +89,7 @@ TEST_F(CaptureSettingsTest, FailingDeviceCallPropagatesAndStopsTheHandler)
     rig.cboChannel.ListIndex(2);
     rig.cboChannel.blockSignals(false);
     EXPECT_THROW(settings.cboChannel_Click(), ComponentError);
-    EXPECT_EQ(rig.log.calls(), QStringList({"LumoVideo1.SetChannelMode(1)"}));
+    EXPECT_EQ(rig.log.calls(), QStringList({ "LumoVideo1.SetChannelMode(1)" }));
 }
 
 enum class Slider { BinLevel, Exposure, Offset };
@@ -119,13 +118,13 @@ protected:
     {
         switch (slider) {
         case Slider::BinLevel:
-            return {rig.sldBinLevel, rig.txtBinLevel, &CaptureSettings::sldBinLevel_Scroll};
+            return { rig.sldBinLevel, rig.txtBinLevel, &CaptureSettings::sldBinLevel_Scroll };
         case Slider::Exposure:
-            return {rig.sldExposure, rig.txtExposure, &CaptureSettings::sldExposure_Scroll};
+            return { rig.sldExposure, rig.txtExposure, &CaptureSettings::sldExposure_Scroll };
         case Slider::Offset:
             break;
         }
-        return {rig.sldOffset, rig.txtOffset, &CaptureSettings::sldOffset_Scroll};
+        return { rig.sldOffset, rig.txtOffset, &CaptureSettings::sldOffset_Scroll };
     }
 };
 
@@ -143,18 +142,20 @@ TEST_P(SliderScroll, WritesTextAndSendsOnlyThroughItsGate)
     EXPECT_EQ(rig.log.calls(), c.deviceCalls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gates, SliderScroll,
-    ::testing::Values(
-        ScrollCase{"binlevel_sent", Slider::BinLevel, 200, true, true, " 200", {"LumoVideo1.SetBinLevel(200)"}},
-        ScrollCase{"binlevel_before_first_setup", Slider::BinLevel, 200, true, false, " 200", {}},
-        ScrollCase{"binlevel_device_closed", Slider::BinLevel, 0, false, true, " 0", {}},
-        ScrollCase{"exposure_1", Slider::Exposure, 1, true, false, " 1", {"LumoVideo1.SetExposure(1000)"}},
-        ScrollCase{"exposure_250", Slider::Exposure, 250, true, false, " 250", {"LumoVideo1.SetExposure(250000)"}},
-        ScrollCase{"exposure_device_closed", Slider::Exposure, 250, false, true, " 250", {}},
-        ScrollCase{"offset_min", Slider::Offset, -512, true, false, "-512", {"LumoVideo1.SetOffset(-512)"}},
-        ScrollCase{"offset_zero", Slider::Offset, 0, true, false, " 0", {"LumoVideo1.SetOffset(0)"}},
-        ScrollCase{"offset_device_closed", Slider::Offset, 511, false, true, " 511", {}}),
+INSTANTIATE_TEST_SUITE_P(Gates, SliderScroll,
+    ::testing::Values(ScrollCase { "binlevel_sent", Slider::BinLevel, 200, true, true, " 200",
+                          { "LumoVideo1.SetBinLevel(200)" } },
+        ScrollCase { "binlevel_before_first_setup", Slider::BinLevel, 200, true, false, " 200", {} },
+        ScrollCase { "binlevel_device_closed", Slider::BinLevel, 0, false, true, " 0", {} },
+        ScrollCase {
+            "exposure_1", Slider::Exposure, 1, true, false, " 1", { "LumoVideo1.SetExposure(1000)" } },
+        ScrollCase { "exposure_250", Slider::Exposure, 250, true, false, " 250",
+            { "LumoVideo1.SetExposure(250000)" } },
+        ScrollCase { "exposure_device_closed", Slider::Exposure, 250, false, true, " 250", {} },
+        ScrollCase {
+            "offset_min", Slider::Offset, -512, true, false, "-512", { "LumoVideo1.SetOffset(-512)" } },
+        ScrollCase { "offset_zero", Slider::Offset, 0, true, false, " 0", { "LumoVideo1.SetOffset(0)" } },
+        ScrollCase { "offset_device_closed", Slider::Offset, 511, false, true, " 511", {} }),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct ExposureLimitCase {
@@ -162,7 +163,8 @@ struct ExposureLimitCase {
     bool overflows;
 };
 
-class ExposureProduct : public CaptureSettingsTest, public ::testing::WithParamInterface<ExposureLimitCase> {};
+class ExposureProduct : public CaptureSettingsTest,
+                        public ::testing::WithParamInterface<ExposureLimitCase> { };
 
 // A product beyond 32 bits must fail with an overflow, never reach the device wrapped.
 TEST_P(ExposureProduct, OverflowFailsInsteadOfWrapping)
@@ -181,15 +183,16 @@ TEST_P(ExposureProduct, OverflowFailsInsteadOfWrapping)
     } else {
         settings.sldExposure_Scroll();
         EXPECT_EQ(rig.log.calls(),
-                  QStringList({QStringLiteral("LumoVideo1.SetExposure(%1)").arg(GetParam().milliseconds * 1000LL)}));
+            QStringList(
+                { QStringLiteral("LumoVideo1.SetExposure(%1)").arg(GetParam().milliseconds * 1000LL) }));
     }
-    EXPECT_EQ(rig.txtExposure.text(), QStringLiteral("%1%2").arg(GetParam().milliseconds < 0 ? "" : " ")
-                                          .arg(GetParam().milliseconds));
+    EXPECT_EQ(rig.txtExposure.text(),
+        QStringLiteral("%1%2").arg(GetParam().milliseconds < 0 ? "" : " ").arg(GetParam().milliseconds));
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ExposureProduct,
-                         ::testing::Values(ExposureLimitCase{2147483, false}, ExposureLimitCase{2147484, true},
-                                           ExposureLimitCase{-2147483, false}, ExposureLimitCase{-2147484, true},
-                                           ExposureLimitCase{INT_MAX, true}));
+    ::testing::Values(ExposureLimitCase { 2147483, false }, ExposureLimitCase { 2147484, true },
+        ExposureLimitCase { -2147483, false }, ExposureLimitCase { -2147484, true },
+        ExposureLimitCase { INT_MAX, true }));
 
 } // namespace

@@ -31,10 +31,11 @@ private:
 class FreerunOnSimulatedBoard : public ::testing::Test {
 protected:
     FreerunOnSimulatedBoard()
-        : board(clock),
-          stopwatch([this] { return m_nowNs += 2'500'000; }), // every reading 2.5 ms after the last
-          settings(rig.state, rig.controls(), components()),
-          grab(rig.state, rig.controls(), components(), rig.messageBox, [] {})
+        : board(clock)
+        , stopwatch([this] { return m_nowNs += 2'500'000; })
+        , // every reading 2.5 ms after the last
+        settings(rig.state, rig.controls(), components())
+        , grab(rig.state, rig.controls(), components(), rig.messageBox, [] {})
     {
         board.setReasonSink([](const QString&) {});
         QObject::connect(&rig.Timer1, &Timer::Tick, [this] { grab.Timer1_Tick(); });
@@ -45,7 +46,7 @@ protected:
     {
         std::array<std::unique_ptr<DisplayWidget>, 4> made;
         for (auto& display : made) {
-            display = std::make_unique<DisplayWidget>(ScreenMetrics{});
+            display = std::make_unique<DisplayWidget>(ScreenMetrics {});
             display->resize(200, 150);
         }
         return made;
@@ -106,7 +107,7 @@ TEST_F(FreerunOnSimulatedBoard, TicksShowNewFramesUntilTheFaultyGrabHalts)
     openBoard(QStringLiteral("[board]\ntype=6\npair_factor=1\nwidth=64\nheight=48\n"
                              "[timing]\nframe_period_us=0\n"
                              "[faults]\ngrab_error=77\ngrab_error_every=3\n"));
-    for (const char* entry : {"CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3"})
+    for (const char* entry : { "CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3" })
         rig.cboChannel.AddItem(QString::fromUtf8(entry));
     rig.cboChannel.ListIndex(4); // the pair CH0-1
     const auto blank = images[2].frame();
@@ -125,7 +126,7 @@ TEST_F(FreerunOnSimulatedBoard, TicksShowNewFramesUntilTheFaultyGrabHalts)
         EXPECT_EQ(images[2].frame(), blank) << "a channel outside the pair is left alone";
         const QImage picture = painted(0);
         EXPECT_NE(picture, previousPicture) << "display 0 shows the new frame, tick " << tick;
-        for (int32_t x : {0, 17, 63})
+        for (int32_t x : { 0, 17, 63 })
             EXPECT_EQ(qGray(picture.pixel(x, 10)), frame->level(x, 10)) << "x " << x << ", tick " << tick;
         EXPECT_EQ(rig.txtGrabTime.text(), QStringLiteral("2.50ms"));
         EXPECT_TRUE(rig.messageBox.shown.isEmpty());

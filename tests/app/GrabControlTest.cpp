@@ -92,7 +92,7 @@ struct GrabCase {
 
 void PrintTo(const GrabCase& c, std::ostream* os) { *os << c.name; }
 
-class GrabHandlers : public GrabControlTest, public ::testing::WithParamInterface<GrabCase> {};
+class GrabHandlers : public GrabControlTest, public ::testing::WithParamInterface<GrabCase> { };
 
 // Order of reads, measured span, moment of writing the time and the refresh after an error are
 // what tell the two handlers apart; each failing step must be skipped, not end the handler.
@@ -131,33 +131,39 @@ TEST_P(GrabHandlers, CallOrderTimeAndMessage)
     EXPECT_EQ(rig.txtGrabTime.text(), QString::fromUtf8(c.finalTime));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GrabHandlers,
-    ::testing::Values(
-        GrabCase{"single_success", Handler::Single, 0, 8.5, {},
-                 QStringList{Start, Grab, ErrorCode, Elapsed} + displaysShown({0, 1, 2, 3}), nullptr, "8.50ms"},
-        GrabCase{"single_error_code", Handler::Single, 12, 3.14159, {},
-                 {Start, Grab, ErrorCode, Elapsed, grabError(12)}, "0ms", "3.14ms"},
-        GrabCase{"single_negative_code", Handler::Single, -7, 250, {},
-                 {Start, Grab, ErrorCode, Elapsed, grabError(-7)}, "0ms", "250.00ms"},
-        GrabCase{"single_failed_error_read", Handler::Single, 12, 0.5, {"GetErrorCode"},
-                 QStringList{Start, Grab, ErrorCode, Elapsed} + displaysShown({0, 1, 2, 3}), nullptr, "0.50ms"},
-        GrabCase{"single_failed_elapsed_read", Handler::Single, 12, 3.0, {"GetElapsedMs"},
-                 {Start, Grab, ErrorCode, Elapsed, grabError(12)}, "0ms", "0.00ms"},
-        GrabCase{"single_failed_start_grab_display", Handler::Single, 0, 1.0, {"Start", "Grab", "ShowImage1"},
-                 QStringList{Start, Grab, ErrorCode, Elapsed} + displaysShown({0, 1, 2, 3}), nullptr, "1.00ms"},
-        GrabCase{"timed_success", Handler::Timed, 0, 8.5, {},
-                 QStringList{Start, Grab, Elapsed, ErrorCode} + displaysShown({0, 1, 2, 3}), nullptr, "8.50ms"},
-        GrabCase{"timed_error_code", Handler::Timed, 12, 3.14159, {},
-                 QStringList{Start, Grab, Elapsed, ErrorCode, grabError(12)} + displaysShown({0, 1, 2, 3}),
-                 "3.14ms", "3.14ms"},
-        GrabCase{"timed_failed_error_read", Handler::Timed, 12, 0.5, {"GetErrorCode"},
-                 QStringList{Start, Grab, Elapsed, ErrorCode} + displaysShown({0, 1, 2, 3}), nullptr, "0.50ms"},
-        GrabCase{"timed_failed_elapsed_read", Handler::Timed, 12, 3.0, {"GetElapsedMs"},
-                 QStringList{Start, Grab, Elapsed, ErrorCode, grabError(12)} + displaysShown({0, 1, 2, 3}),
-                 "0.00ms", "0.00ms"},
-        GrabCase{"timed_failed_start_grab_display", Handler::Timed, 0, 1.0, {"Start", "Grab", "ShowImage1"},
-                 QStringList{Start, Grab, Elapsed, ErrorCode} + displaysShown({0, 1, 2, 3}), nullptr, "1.00ms"}),
+INSTANTIATE_TEST_SUITE_P(Table, GrabHandlers,
+    ::testing::Values(GrabCase { "single_success", Handler::Single, 0, 8.5, {},
+                          QStringList { Start, Grab, ErrorCode, Elapsed } + displaysShown({ 0, 1, 2, 3 }),
+                          nullptr, "8.50ms" },
+        GrabCase { "single_error_code", Handler::Single, 12, 3.14159, {},
+            { Start, Grab, ErrorCode, Elapsed, grabError(12) }, "0ms", "3.14ms" },
+        GrabCase { "single_negative_code", Handler::Single, -7, 250, {},
+            { Start, Grab, ErrorCode, Elapsed, grabError(-7) }, "0ms", "250.00ms" },
+        GrabCase { "single_failed_error_read", Handler::Single, 12, 0.5, { "GetErrorCode" },
+            QStringList { Start, Grab, ErrorCode, Elapsed } + displaysShown({ 0, 1, 2, 3 }), nullptr,
+            "0.50ms" },
+        GrabCase { "single_failed_elapsed_read", Handler::Single, 12, 3.0, { "GetElapsedMs" },
+            { Start, Grab, ErrorCode, Elapsed, grabError(12) }, "0ms", "0.00ms" },
+        GrabCase { "single_failed_start_grab_display", Handler::Single, 0, 1.0,
+            { "Start", "Grab", "ShowImage1" },
+            QStringList { Start, Grab, ErrorCode, Elapsed } + displaysShown({ 0, 1, 2, 3 }), nullptr,
+            "1.00ms" },
+        GrabCase { "timed_success", Handler::Timed, 0, 8.5, {},
+            QStringList { Start, Grab, Elapsed, ErrorCode } + displaysShown({ 0, 1, 2, 3 }), nullptr,
+            "8.50ms" },
+        GrabCase { "timed_error_code", Handler::Timed, 12, 3.14159, {},
+            QStringList { Start, Grab, Elapsed, ErrorCode, grabError(12) } + displaysShown({ 0, 1, 2, 3 }),
+            "3.14ms", "3.14ms" },
+        GrabCase { "timed_failed_error_read", Handler::Timed, 12, 0.5, { "GetErrorCode" },
+            QStringList { Start, Grab, Elapsed, ErrorCode } + displaysShown({ 0, 1, 2, 3 }), nullptr,
+            "0.50ms" },
+        GrabCase { "timed_failed_elapsed_read", Handler::Timed, 12, 3.0, { "GetElapsedMs" },
+            QStringList { Start, Grab, Elapsed, ErrorCode, grabError(12) } + displaysShown({ 0, 1, 2, 3 }),
+            "0.00ms", "0.00ms" },
+        GrabCase { "timed_failed_start_grab_display", Handler::Timed, 0, 1.0,
+            { "Start", "Grab", "ShowImage1" },
+            QStringList { Start, Grab, Elapsed, ErrorCode } + displaysShown({ 0, 1, 2, 3 }), nullptr,
+            "1.00ms" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // stopped -> running: the interval is written and the timer enabled, the single grab locked out.
@@ -195,7 +201,7 @@ TEST_F(GrabControlTest, FreerunClicksToggleBetweenStoppedAndRunning)
 TEST_F(GrabControlTest, GrabErrorHaltsFreerunUntilTheNextClick)
 {
     startFreerun();
-    rig.video.grabErrorCodes = {0, 9};
+    rig.video.grabErrorCodes = { 0, 9 };
     grab.Timer1_Tick();
     EXPECT_TRUE(rig.Timer1.isTicking());
     grab.Timer1_Tick();
@@ -217,7 +223,7 @@ TEST_F(GrabControlTest, GrabErrorHaltsFreerunUntilTheNextClick)
 TEST_F(GrabControlTest, TickDuringErrorMessageIsIgnored)
 {
     startFreerun();
-    rig.video.grabErrorCodes = {4, 0, 0};
+    rig.video.grabErrorCodes = { 4, 0, 0 };
     whileMessageOpen = [this] {
         Q_EMIT rig.Timer1.Tick();
         grab.Timer1_Tick();
@@ -253,7 +259,7 @@ struct ReselectCase {
 
 void PrintTo(const ReselectCase& c, std::ostream* os) { *os << c.name; }
 
-class Reselection : public GrabControlTest, public ::testing::WithParamInterface<ReselectCase> {};
+class Reselection : public GrabControlTest, public ::testing::WithParamInterface<ReselectCase> { };
 
 // The timer must be stopped before the set-up runs, and freerun must end in the stopped state
 // whatever the set-up's outcome; from stopped the reselection only runs the set-up.
@@ -270,7 +276,7 @@ TEST_P(Reselection, StopsFreerunBeforeTheSetUp)
 
     grab.cmdResetVideoConfFile_Click();
 
-    EXPECT_EQ(rig.log.calls(), QStringList({SetupCall}));
+    EXPECT_EQ(rig.log.calls(), QStringList({ SetupCall }));
     EXPECT_EQ(timerTickingAtSetup, false);
     expectStopped();
     // The failed set-up leaves both buttons disabled, and nothing re-enables them afterwards.
@@ -279,8 +285,8 @@ TEST_P(Reselection, StopsFreerunBeforeTheSetUp)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, Reselection,
-                         ::testing::Values(ReselectCase{"stopped", 0, false}, ReselectCase{"running", 1, false},
-                                           ReselectCase{"halted", 1, true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Values(ReselectCase { "stopped", 0, false }, ReselectCase { "running", 1, false },
+        ReselectCase { "halted", 1, true }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
