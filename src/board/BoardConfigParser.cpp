@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 #include <limits>
 
 namespace {
@@ -98,10 +99,16 @@ bool BoardConfigParser::readKeys(const QString& path)
     if (file.size() > BoardLimits::kMaxConfigBytes)
         return fail(BoardError::ConfigUnreadable,
                     QStringLiteral("configuration file larger than %1 bytes: %2").arg(BoardLimits::kMaxConfigBytes).arg(path));
-    if (const int line = strayLine(file.readAll()))
+    const QByteArray text = file.readAll();
+    if (const int line = strayLine(text))
         return fail(BoardError::ConfigSyntax, QStringLiteral("%1 line %2: not a [section] or key=value").arg(path).arg(line));
 
-    QSettings settings(path, QSettings::IniFormat);
+    // QSettings caches a file by path, size and modification time, so a file edited and reopened
+    // within the same second could be read stale; a private copy of the bytes read is parsed instead.
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+        return fail(BoardError::ConfigUnreadable, QStringLiteral("configuration file %1 could not be buffered").arg(path));
+    QSettings settings(copy.fileName(), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return fail(BoardError::ConfigSyntax, QStringLiteral("%1: syntax error").arg(path));
     for (const QString& key : settings.allKeys()) {

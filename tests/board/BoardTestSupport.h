@@ -1,0 +1,90 @@
+#pragma once
+
+#include "BoardClock.h"
+#include "ImageBuffer.h"
+#include "SimulatedBoard.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <array>
+#include <memory>
+#include <vector>
+
+// A clock that jumps to the time a grab waits for, recording each wait, so timing tests never sleep.
+class FakeBoardClock : public BoardClock {
+public:
+    int64_t now = 1000000;
+    std::vector<int64_t> waits;  // how long each waitUntilUs blocked, in microseconds
+
+    int64_t nowUs() override { return now; }
+    void waitUntilUs(int64_t timeUs) override
+    {
+        waits.push_back(std::max<int64_t>(0, timeUs - now));
+        now = std::max(now, timeUs);
+    }
+};
+
+// A temporary folder for .ini files and images written by a test.
+class ConfigFolder {
+public:
+    QString write(const QString& name, const QByteArray& text)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return path;
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A board on a fake clock with four image buffers, its reasons collected instead of printed.
+struct BoardRig {
+    FakeBoardClock clock;
+    SimulatedBoard board{clock};
+    std::array<ImageBuffer, 4> images;
+    QStringList reasons;
+    ConfigFolder folder;
+
+    BoardRig()
+    {
+        board.setReasonSink([this](const QString& reason) { reasons << reason; });
+    }
+    // Opens with the given .ini text (frame period 0 unless the text says otherwise) and returns the code.
+    int32_t open(const QByteArray& text)
+    {
+        board.ConfFilePath(folder.write(QStringLiteral("board.ini"), text));
+        board.Open();
+        return errorCode();
+    }
+    int32_t errorCode()
+    {
+        int32_t code = -1;
+        board.GetErrorCode(code);
+        return code;
+    }
+    // Binds every image as the application does: SetupImage then AttachImage for channels 0..3.
+    void bindAll()
+    {
+        for (int32_t i = 0; i < 4; ++i) {
+            board.SetupImage(i, images[static_cast<size_t>(i)]);
+            board.AttachImage(i, images[static_cast<size_t>(i)]);
+        }
+    }
+    int32_t grab()
+    {
+        board.Grab();
+        return errorCode();
+    }
+    std::array<const ImageFrame*, 4> frames() const
+    {
+        std::array<const ImageFrame*, 4> result{};
+        for (size_t i = 0; i < 4; ++i)
+            result[i] = images[i].frame().get();
+        return result;
+    }
+};
