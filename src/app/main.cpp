@@ -1,0 +1,70 @@
+// The application: the real components and dialogs wired into the main window.
+#include "DisplayWidget.h"
+#include "FileWriter.h"
+#include "ImageBuffer.h"
+#include "MainWindowServices.h"
+#include "QtMessageBox.h"
+#include "SimulatedBoard.h"
+#include "Sleeper.h"
+#include "Stopwatch.h"
+#include "StorageDriveSet.h"
+#include "frmFileSave.h"
+#include "frmMain.h"
+#include "frmSelectVideoConfFile.h"
+
+#include <QApplication>
+#include <QFont>
+#include <array>
+
+namespace {
+
+const QString kTitle = QStringLiteral("LUMOSample");
+
+// The interface is Japanese: the CJK face draws every caption, and at 8 points the longest
+// right-aligned labels fit the widths the window's design gives them.
+void useJapaneseFont(QApplication& app)
+{
+    QFont font = app.font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), font.family()});
+    font.setPointSize(8);
+    app.setFont(font);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(kTitle);
+    useJapaneseFont(app);
+    const ScreenMetrics metrics = ScreenMetrics::fromPrimaryScreen();
+
+    SimulatedBoard board;
+    std::array<ImageBuffer, 4> images;
+    FileWriter writer;
+    Stopwatch stopwatch;
+    QtMessageBox messageBox;
+    ThreadSleeper sleeper;
+    StorageDriveSet drives;
+    frmSelectVideoConfFile chooser(drives, messageBox, kTitle);
+    chooser.setScreenMetrics(metrics);
+    frmFileSave saveDialog(drives, messageBox, kTitle);
+    saveDialog.setScreenMetrics(metrics);
+
+    MainWindowServices services;
+    services.video = &board;
+    for (size_t i = 0; i < images.size(); ++i)
+        services.images[i] = &images[i];
+    services.createDisplay = [metrics](int, QWidget* parent) { return new DisplayWidget(metrics, parent); };
+    services.fileAccess = &writer;
+    services.counter = &stopwatch;
+    services.messageBox = &messageBox;
+    services.sleeper = &sleeper;
+    services.chooser = &chooser;
+    services.saveDialog = &saveDialog;
+    services.metrics = metrics;
+
+    // Creating the window runs the startup; closing it, the last window, ends the application.
+    frmMain window(services);
+    return app.exec();
+}

@@ -1,0 +1,91 @@
+#include "MainWindowRig.h"
+
+#include "BoardClock.h"
+#include "DisplayWidget.h"
+#include "DropDownList.h"
+#include "FileWriter.h"
+#include "ImageBuffer.h"
+#include "SimulatedBoard.h"
+#include "Stopwatch.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Frame timing that passes at once: waiting moves the clock instead of the thread.
+class SteppingClock : public BoardClock {
+public:
+    int64_t nowUs() override { return m_now; }
+    void waitUntilUs(int64_t timeUs) override { m_now = std::max(m_now, timeUs); }
+
+private:
+    int64_t m_now = 0;
+};
+
+} // namespace
+
+// The real board, images, displays, writer and stopwatch: a startup with the four-channel sample
+// leaves the device ready on CH0 and every display showing its channel's image.
+TEST(MainWindowWithSimulatedBoard, FourChannelSampleStartsReady)
+{
+    const QString root = qEnvironmentVariable("LUMO_SOURCE_DIR");
+    ASSERT_FALSE(root.isEmpty());
+    SteppingClock clock;
+    SimulatedBoard board(clock);
+    std::array<ImageBuffer, 4> images;
+    FileWriter writer;
+    Stopwatch stopwatch;
+    CallLog log;
+    RecordingMessageBox messageBox;
+    FakeSleeper sleeper;
+    ScriptedChooser chooser(log);
+    chooser.answers.append(root + QStringLiteral("/samples/four-channel.ini"));
+    CancelledSaveDialog saveDialog(log);
+    std::array<DisplayWidget*, 4> displays{};
+
+    MainWindowServices services;
+    services.video = &board;
+    for (size_t i = 0; i < 4; ++i)
+        services.images[i] = &images[i];
+    services.createDisplay = [&](int index, QWidget* parent) {
+        auto* display = new DisplayWidget(services.metrics, parent);
+        displays[static_cast<size_t>(index)] = display;
+        return display;
+    };
+    services.fileAccess = &writer;
+    services.counter = &stopwatch;
+    services.messageBox = &messageBox;
+    services.sleeper = &sleeper;
+    services.chooser = &chooser;
+    services.saveDialog = &saveDialog;
+    frmMain window(services);
+
+    EXPECT_TRUE(messageBox.shown.isEmpty()) << messageBox.shown.value(0).text.toStdString();
+    EXPECT_TRUE(window.state().blnVideoOpen);
+    EXPECT_EQ(board.state(), SimulatedBoard::State::ImagesBound);
+    EXPECT_TRUE(window.controls().cmdGrab->isEnabled());
+    const DropDownList* channels = window.controls().cboChannel;
+    EXPECT_EQ(channels->ListCount(), 6);
+    EXPECT_EQ(channels->ListIndex(), 0);
+    EXPECT_EQ(channels->currentText(), QStringLiteral("CH0"));
+    EXPECT_EQ(sleeper.total, 350);
+
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(images[i].ImageWidth(), 640);
+        EXPECT_EQ(images[i].ImageHeight(), 480);
+        // At zoom 1 the top left screen pixel is the image's top left pixel, in grey.
+        const QImage shot = displays[i]->viewport()->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        const QColor pixel = shot.pixelColor(0, 0);
+        const int level = images[i].frame()->level(0, 0);
+        EXPECT_EQ(pixel, QColor(level, level, level));
+    }
+
+    window.controls().cmdGrab->click();
+    EXPECT_TRUE(messageBox.shown.isEmpty());
+    EXPECT_TRUE(window.controls().txtGrabTime->text().endsWith(QStringLiteral("ms")));
+}
