@@ -20,14 +20,16 @@ int pixelsOf(float twips, float twipsPerPixel, bool isSize)
     const double pixels = static_cast<double>(twips) / twipsPerPixel;
     if (!std::isfinite(pixels) || std::fabs(pixels) > QWIDGETSIZE_MAX)
         throw ComponentError(ErrorNumber::InvalidPropertyValue,
-                             QStringLiteral("Invalid property value: %1 twips").arg(static_cast<double>(twips)));
+            QStringLiteral("Invalid property value: %1 twips").arg(static_cast<double>(twips)));
     const int whole = twipsToPixels(twips, twipsPerPixel);
     return isSize ? std::max(whole, 0) : whole;
 }
 
 } // namespace
 
-DisplayWidget::DisplayWidget(ScreenMetrics metrics, QWidget* parent) : QAbstractScrollArea(parent), m_metrics(metrics)
+DisplayWidget::DisplayWidget(ScreenMetrics metrics, QWidget* parent)
+    : QAbstractScrollArea(parent)
+    , m_metrics(metrics)
 {
     // No frame: the whole extent is viewport, so an image fitted to the display shows no scroll bars.
     setFrameShape(QFrame::NoFrame);
@@ -62,7 +64,7 @@ void DisplayWidget::Zoom(double zoom)
 {
     if (!isAcceptableZoom(zoom))
         throw ComponentError(ErrorNumber::InvalidPropertyValue,
-                             QStringLiteral("Invalid property value: zoom %1 is not a positive number").arg(zoom));
+            QStringLiteral("Invalid property value: zoom %1 is not a positive number").arg(zoom));
     m_zoom = zoom;
     updateScrollBars();
     viewport()->update();
@@ -87,7 +89,7 @@ void DisplayWidget::ShowImage(LumoImage& image)
     auto frame = image.frame();
     if (!frame || !isConsistent(*frame))
         throw ComponentError(ErrorNumber::InternalError,
-                             QStringLiteral("The image's planes do not match its size; nothing shown"));
+            QStringLiteral("The image's planes do not match its size; nothing shown"));
     m_frame = std::move(frame);
     updateScrollBars();
     viewport()->update();
@@ -96,13 +98,14 @@ void DisplayWidget::ShowImage(LumoImage& image)
 QSize DisplayWidget::zoomedSize() const
 {
     if (!m_frame)
-        return {0, 0};
-    return {zoomedExtent(m_frame->width, m_zoom), zoomedExtent(m_frame->height, m_zoom)};
+        return { 0, 0 };
+    return { zoomedExtent(m_frame->width, m_zoom), zoomedExtent(m_frame->height, m_zoom) };
 }
 
 QRect DisplayWidget::visibleImageRect() const
 {
-    const QRect view(QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
+    const QRect view(
+        QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()), viewport()->size());
     return view.intersected(QRect(QPoint(0, 0), zoomedSize()));
 }
 

@@ -37,7 +37,8 @@ int32_t numberOf(QFileDevice::FileError error, int systemError = 0)
 }
 
 // Qt's device error text is often "Unknown error" after a failed write; the system's text is not.
-[[noreturn]] void failWriting(const QString& what, const QSaveFile& file, const QString& qtReason, int systemError)
+[[noreturn]] void failWriting(
+    const QString& what, const QSaveFile& file, const QString& qtReason, int systemError)
 {
     const bool fromSystem = file.error() != QFileDevice::NoError && systemError != 0;
     const QString reason = fromSystem ? QString::fromLocal8Bit(std::strerror(systemError)) : qtReason;
@@ -54,7 +55,8 @@ void FileWriter::SaveImage(LumoImage& image)
     const auto frame = image.frame();
     const QImage picture = frame ? toQImage(*frame) : QImage();
     if (picture.isNull())
-        fail(ErrorNumber::InternalError, QStringLiteral("The image holds no consistent picture to save"), m_path);
+        fail(ErrorNumber::InternalError, QStringLiteral("The image holds no consistent picture to save"),
+            m_path);
     write(picture);
 }
 
@@ -73,7 +75,8 @@ void FileWriter::write(const QImage& image) const
 {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
-        fail(numberOf(file.error()), QStringLiteral("Cannot create the file (%1)").arg(file.errorString()), m_path);
+        fail(numberOf(file.error()), QStringLiteral("Cannot create the file (%1)").arg(file.errorString()),
+            m_path);
     QImageWriter writer(&file, imageFileFormatFor(m_path));
     // The uncommitted QSaveFile discards its temporary file when it goes out of scope.
     errno = 0;

@@ -21,7 +21,7 @@ QImage copyRows(const uint8_t* source, int32_t stride, int32_t width, int32_t he
     QImage image(width, height, format);
     for (int32_t y = 0; y < height; ++y)
         std::memcpy(image.scanLine(y), source + static_cast<size_t>(y) * static_cast<size_t>(stride),
-                    static_cast<size_t>(stride));
+            static_cast<size_t>(stride));
     return image;
 }
 
@@ -33,7 +33,8 @@ QImage toQImage(const ImageFrame& frame)
         return {};
     if (frame.hasGrey())
         return copyRows(frame.grey.data(), frame.width, frame.width, frame.height, QImage::Format_Grayscale8);
-    QImage image = copyRows(frame.binary.data(), frame.binaryStride(), frame.width, frame.height, QImage::Format_Mono);
-    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    QImage image
+        = copyRows(frame.binary.data(), frame.binaryStride(), frame.width, frame.height, QImage::Format_Mono);
+    image.setColorTable({ qRgb(0, 0, 0), qRgb(255, 255, 255) });
     return image;
 }

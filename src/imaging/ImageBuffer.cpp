@@ -1,6 +1,9 @@
 #include "ImageBuffer.h"
 
-ImageBuffer::ImageBuffer() : m_frame(ImageFrame::black(kDesignWidth, kDesignHeight)) {}
+ImageBuffer::ImageBuffer()
+    : m_frame(ImageFrame::black(kDesignWidth, kDesignHeight))
+{
+}
 
 int32_t ImageBuffer::ImageWidth() const { return m_frame->width; }
 

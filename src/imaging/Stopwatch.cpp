@@ -2,9 +2,15 @@
 
 #include <QElapsedTimer>
 
-Stopwatch::Stopwatch() : Stopwatch(&Stopwatch::monotonicNanoseconds) {}
+Stopwatch::Stopwatch()
+    : Stopwatch(&Stopwatch::monotonicNanoseconds)
+{
+}
 
-Stopwatch::Stopwatch(Clock clock) : m_clock(std::move(clock)) {}
+Stopwatch::Stopwatch(Clock clock)
+    : m_clock(std::move(clock))
+{
+}
 
 void Stopwatch::Start()
 {

@@ -10,7 +10,7 @@ namespace {
 const std::array<uint32_t, 256>& greyTable()
 {
     static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> levels{};
+        std::array<uint32_t, 256> levels {};
         for (uint32_t level = 0; level < 256; ++level)
             levels[level] = qRgb(static_cast<int>(level), static_cast<int>(level), static_cast<int>(level));
         return levels;
@@ -26,8 +26,8 @@ void VisibleRaster::clear()
     m_image = QImage();
 }
 
-const QImage& VisibleRaster::build(const std::shared_ptr<const ImageFrame>& framePointer, double zoom,
-                                   const QRect& visible)
+const QImage& VisibleRaster::build(
+    const std::shared_ptr<const ImageFrame>& framePointer, double zoom, const QRect& visible)
 {
     if (framePointer == m_builtFrame && zoom == m_builtZoom && visible == m_builtRect && !m_image.isNull())
         return m_image;
@@ -75,7 +75,8 @@ void VisibleRaster::ensureSize(const QSize& size)
 void VisibleRaster::fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const
 {
     const std::array<uint32_t, 256>& levels = greyTable();
-    const uint8_t* row = frame.grey.data() + static_cast<size_t>(sourceRow) * static_cast<size_t>(frame.width);
+    const uint8_t* row
+        = frame.grey.data() + static_cast<size_t>(sourceRow) * static_cast<size_t>(frame.width);
     // Locals, so that the compiler need not reload the table through `this` after every store.
     const int32_t* columns = m_columns.data();
     const size_t count = m_columns.size();
@@ -91,8 +92,8 @@ void VisibleRaster::fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint
 
 void VisibleRaster::fillBinaryRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const
 {
-    const uint8_t* row =
-        frame.binary.data() + static_cast<size_t>(sourceRow) * static_cast<size_t>(frame.binaryStride());
+    const uint8_t* row
+        = frame.binary.data() + static_cast<size_t>(sourceRow) * static_cast<size_t>(frame.binaryStride());
     const int32_t* bytes = m_bytes.data();
     const uint8_t* masks = m_masks.data();
     const size_t count = m_columns.size();

@@ -28,7 +28,8 @@ int32_t sourceIndex(int32_t screenPixel, double zoom, int32_t imagePixels)
     return static_cast<int32_t>(std::min(index, last));
 }
 
-void fillIndexTable(std::vector<int32_t>& table, int32_t first, int32_t count, double zoom, int32_t imagePixels)
+void fillIndexTable(
+    std::vector<int32_t>& table, int32_t first, int32_t count, double zoom, int32_t imagePixels)
 {
     table.resize(static_cast<size_t>(std::max(count, 0)));
     for (int32_t i = 0; i < count; ++i)

@@ -19,7 +19,8 @@ inline constexpr int32_t kMaxZoomedExtent = 1 << 24;
 int32_t sourceIndex(int32_t screenPixel, double zoom, int32_t imagePixels);
 
 // sourceIndex for the screen pixels first .. first + count - 1, into a reused table.
-void fillIndexTable(std::vector<int32_t>& table, int32_t first, int32_t count, double zoom, int32_t imagePixels);
+void fillIndexTable(
+    std::vector<int32_t>& table, int32_t first, int32_t count, double zoom, int32_t imagePixels);
 
 // The trace's y for a grey level in a viewport of the given height: 0 on the bottom row, 255 on
 // the top row.

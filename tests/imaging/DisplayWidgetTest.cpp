@@ -1,5 +1,5 @@
-#include "ComponentError.h"
 #include "DisplayWidget.h"
+#include "ComponentError.h"
 #include "ImageBuffer.h"
 #include "TestFrames.h"
 
@@ -58,10 +58,10 @@ protected:
     }
 
     ImageBuffer image;
-    DisplayWidget display{ScreenMetrics{15.0f, 15.0f}};
+    DisplayWidget display { ScreenMetrics { 15.0f, 15.0f } };
 };
 
-class RefusedZoom : public DisplayFixture, public ::testing::WithParamInterface<double> {};
+class RefusedZoom : public DisplayFixture, public ::testing::WithParamInterface<double> { };
 
 // Catches a refused zoom that still changes the zoom in force, or that is silently accepted.
 TEST_P(RefusedZoom, ThrowsAndKeepsTheOldZoom)
@@ -77,8 +77,8 @@ TEST_P(RefusedZoom, ThrowsAndKeepsTheOldZoom)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedZoom,
-                         ::testing::Values(0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(),
-                                           -std::numeric_limits<double>::infinity()));
+    ::testing::Values(0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity()));
 
 // Catches design-time settings other than zoom 1.0 and A-scope off.
 TEST_F(DisplayFixture, StartsAtZoomOneWithTheAScopeOffAndBlank)
@@ -92,12 +92,13 @@ TEST_F(DisplayFixture, StartsAtZoomOneWithTheAScopeOffAndBlank)
 // converts with the wrong axis's metrics.
 TEST(DisplayGeometry, ReadsBackTheSnappedPixels)
 {
-    DisplayWidget display(ScreenMetrics{15.0f, 12.0f});
+    DisplayWidget display(ScreenMetrics { 15.0f, 12.0f });
     const struct {
         float set;
         float widthBack;
         float heightBack;
-    } cases[] = {{4095.0f, 4095.0f, 4092.0f}, {3887.5f, 3885.0f, 3888.0f}, {7.0f, 0.0f, 12.0f}, {-30.0f, 0.0f, 0.0f}};
+    } cases[] = { { 4095.0f, 4095.0f, 4092.0f }, { 3887.5f, 3885.0f, 3888.0f }, { 7.0f, 0.0f, 12.0f },
+        { -30.0f, 0.0f, 0.0f } };
     for (const auto& c : cases) {
         display.Width(c.set);
         display.Height(c.set);
@@ -114,7 +115,7 @@ TEST(DisplayGeometry, ReadsBackTheSnappedPixels)
 // Catches a non-finite placement reaching the pixel conversion.
 TEST(DisplayGeometry, RefusesNonFiniteTwips)
 {
-    DisplayWidget display(ScreenMetrics{});
+    DisplayWidget display(ScreenMetrics {});
     display.Width(150.0f);
     EXPECT_THROW(display.Width(std::numeric_limits<float>::quiet_NaN()), ComponentError);
     EXPECT_THROW(display.Left(std::numeric_limits<float>::infinity()), ComponentError);
@@ -126,7 +127,7 @@ struct PaintCase {
     const char* why;
 };
 
-class PaintedPixels : public DisplayFixture, public ::testing::WithParamInterface<PaintCase> {};
+class PaintedPixels : public DisplayFixture, public ::testing::WithParamInterface<PaintCase> { };
 
 // Catches centre sampling, a shifted origin, smoothing, and a background painted over the image:
 // every viewport pixel shows floor(x / zoom), floor(y / zoom) inside the zoomed image and the
@@ -153,9 +154,9 @@ TEST_P(PaintedPixels, NearestNeighbourFromTheTopLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PaintedPixels,
-                         ::testing::Values(PaintCase{2.5, "zoomed in, fractional"}, PaintCase{3.0, "zoomed in"},
-                                           PaintCase{0.5, "zoomed out"}, PaintCase{0.75, "zoomed out, fractional"},
-                                           PaintCase{1.0, "own size"}));
+    ::testing::Values(PaintCase { 2.5, "zoomed in, fractional" }, PaintCase { 3.0, "zoomed in" },
+        PaintCase { 0.5, "zoomed out" }, PaintCase { 0.75, "zoomed out, fractional" },
+        PaintCase { 1.0, "own size" }));
 
 // Catches binary frames drawn as raw bits (0 / 1) or from the wrong bit order.
 TEST_F(DisplayFixture, BinaryOnlyFramesShowTheirBitsAsBlackAndWhite)
@@ -209,7 +210,7 @@ TEST_F(DisplayFixture, ScrollBarsOnlyWhenTheZoomedImageIsLarger)
     EXPECT_TRUE(display.verticalScrollBar()->isVisible());
     EXPECT_EQ(display.horizontalScrollBar()->maximum(), 6720 - display.viewport()->width());
     display.horizontalScrollBar()->setValue(105); // image column 10
-    display.verticalScrollBar()->setValue(21);    // image row 2
+    display.verticalScrollBar()->setValue(21); // image row 2
     EXPECT_EQ(painted().pixel(0, 0), qRgb(patternLevel(10, 2), patternLevel(10, 2), patternLevel(10, 2)));
     display.Reset();
     settle();
@@ -245,7 +246,8 @@ TEST_F(DisplayFixture, AScopeFollowsTheRowUnderThePointer)
     const auto bottom = display.viewport()->height() - 1;
     auto traceAtBottom = [&] { return QColor(painted().pixel(10, bottom)) == DisplayWidget::traceColor(); };
     EXPECT_FALSE(traceAtBottom());
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 4), QPointF(5, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(5, 4), QPointF(5, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(display.viewport(), &move);
     EXPECT_TRUE(traceAtBottom());
     QEvent leave(QEvent::Leave);

@@ -1,5 +1,5 @@
-#include "ComponentError.h"
 #include "FileWriter.h"
+#include "ComponentError.h"
 #include "ImageBuffer.h"
 #include "TestFrames.h"
 
@@ -44,7 +44,10 @@ protected:
         writer.SaveImage(image);
     }
 
-    QStringList entries() const { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList entries() const
+    {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     QTemporaryDir folder;
     ImageBuffer image;
@@ -56,15 +59,16 @@ struct RoundTripCase {
     ImageContent content;
 };
 
-class RoundTrip : public WriterFixture, public ::testing::WithParamInterface<RoundTripCase> {};
+class RoundTrip : public WriterFixture, public ::testing::WithParamInterface<RoundTripCase> { };
 
 // Catches lost or shifted pixels, rows padded wrongly for odd widths, the binary plane written
 // inverted or the wrong plane written for an image holding both.
 TEST_P(RoundTrip, QtReadsBackEveryPixel)
 {
-    for (int32_t width : {1, 3, 7, 9, 33}) {
+    for (int32_t width : { 1, 3, 7, 9, 33 }) {
         const auto frame = patternFrame(width, 5, GetParam().content);
-        const QString path = pathOf(QStringLiteral("w%1.%2").arg(width).arg(QLatin1String(GetParam().extension)));
+        const QString path
+            = pathOf(QStringLiteral("w%1.%2").arg(width).arg(QLatin1String(GetParam().extension)));
         save(path, frame);
         const QImage back(path);
         ASSERT_FALSE(back.isNull()) << path.toStdString();
@@ -72,19 +76,19 @@ TEST_P(RoundTrip, QtReadsBackEveryPixel)
         for (int32_t y = 0; y < 5; ++y)
             for (int32_t x = 0; x < width; ++x) {
                 const uint8_t level = expectedLevel(*frame, x, y);
-                ASSERT_EQ(back.pixel(x, y), qRgb(level, level, level)) << path.toStdString() << " " << x << "," << y;
+                ASSERT_EQ(back.pixel(x, y), qRgb(level, level, level))
+                    << path.toStdString() << " " << x << "," << y;
             }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RoundTrip,
-    ::testing::Values(RoundTripCase{"bmp", ImageContent::Grey}, RoundTripCase{"bmp", ImageContent::Binary},
-                      RoundTripCase{"bmp", ImageContent::Both}, RoundTripCase{"png", ImageContent::Grey},
-                      RoundTripCase{"png", ImageContent::Binary}, RoundTripCase{"pgm", ImageContent::Grey},
-                      RoundTripCase{"pgm", ImageContent::Binary}, RoundTripCase{"ppm", ImageContent::Grey},
-                      RoundTripCase{"pbm", ImageContent::Binary}, RoundTripCase{"xbm", ImageContent::Binary},
-                      RoundTripCase{"raw", ImageContent::Grey}));
+INSTANTIATE_TEST_SUITE_P(Table, RoundTrip,
+    ::testing::Values(RoundTripCase { "bmp", ImageContent::Grey },
+        RoundTripCase { "bmp", ImageContent::Binary }, RoundTripCase { "bmp", ImageContent::Both },
+        RoundTripCase { "png", ImageContent::Grey }, RoundTripCase { "png", ImageContent::Binary },
+        RoundTripCase { "pgm", ImageContent::Grey }, RoundTripCase { "pgm", ImageContent::Binary },
+        RoundTripCase { "ppm", ImageContent::Grey }, RoundTripCase { "pbm", ImageContent::Binary },
+        RoundTripCase { "xbm", ImageContent::Binary }, RoundTripCase { "raw", ImageContent::Grey }));
 
 struct BmpHeaderCase {
     ImageContent content;
@@ -92,13 +96,13 @@ struct BmpHeaderCase {
     uint32_t paletteEntries;
 };
 
-class BmpHeader : public WriterFixture, public ::testing::WithParamInterface<BmpHeaderCase> {};
+class BmpHeader : public WriterFixture, public ::testing::WithParamInterface<BmpHeaderCase> { };
 
 // Catches a BMP that an ordinary viewer would misread: another depth than 8 (grey) or 1 (binary),
 // a palette that is not the grey ramp or black and white, or rows not padded to four bytes.
 TEST_P(BmpHeader, DepthPaletteAndRowPadding)
 {
-    for (int32_t width : {1, 3, 7, 9, 33}) {
+    for (int32_t width : { 1, 3, 7, 9, 33 }) {
         save(pathOf(QStringLiteral("h.bmp")), patternFrame(width, 3, GetParam().content));
         const QByteArray bytes = contentsOf(pathOf(QStringLiteral("h.bmp")));
         ASSERT_GE(bytes.size(), 54);
@@ -118,9 +122,8 @@ TEST_P(BmpHeader, DepthPaletteAndRowPadding)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BmpHeader,
-                         ::testing::Values(BmpHeaderCase{ImageContent::Grey, 8, 256},
-                                           BmpHeaderCase{ImageContent::Both, 8, 256},
-                                           BmpHeaderCase{ImageContent::Binary, 1, 2}));
+    ::testing::Values(BmpHeaderCase { ImageContent::Grey, 8, 256 },
+        BmpHeaderCase { ImageContent::Both, 8, 256 }, BmpHeaderCase { ImageContent::Binary, 1, 2 }));
 
 // Catches a save that needs a grab first: the buffer's power-on black 512 x 480 is written.
 TEST_F(WriterFixture, SavesTheBlackPowerOnImage)
@@ -149,7 +152,7 @@ TEST_F(WriterFixture, ReplacesAnExistingFileWhole)
     save(path, flatFrame(3, 2, 77));
     EXPECT_EQ(QImage(path).size(), QSize(3, 2));
     EXPECT_EQ(QImage(path).pixel(2, 1), qRgb(77, 77, 77));
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("a.bmp")});
+    EXPECT_EQ(entries(), QStringList { QStringLiteral("a.bmp") });
 }
 
 // Catches a write failure (here the file-size limit, as a full disk would) that truncates the
@@ -160,7 +163,7 @@ TEST_F(WriterFixture, FailedWriteLeavesTheOldFileAndNoTemporary)
     save(path, flatFrame(4, 4, 9));
     const QByteArray before = contentsOf(path);
 
-    rlimit old{};
+    rlimit old {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
     rlimit small = old;
     small.rlim_cur = 4096;
@@ -179,7 +182,7 @@ TEST_F(WriterFixture, FailedWriteLeavesTheOldFileAndNoTemporary)
 
     EXPECT_TRUE(threw);
     EXPECT_EQ(contentsOf(path), before);
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("keep.bmp")});
+    EXPECT_EQ(entries(), QStringList { QStringLiteral("keep.bmp") });
 }
 
 struct TargetFailureCase {
@@ -187,7 +190,7 @@ struct TargetFailureCase {
     int32_t number;
 };
 
-class TargetFailure : public WriterFixture, public ::testing::WithParamInterface<TargetFailureCase> {};
+class TargetFailure : public WriterFixture, public ::testing::WithParamInterface<TargetFailureCase> { };
 
 // Catches a bad target that is created, written elsewhere or passed off as saved.
 TEST_P(TargetFailure, ThrowsAndCreatesNothing)
@@ -208,9 +211,9 @@ TEST_P(TargetFailure, ThrowsAndCreatesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TargetFailure,
-                         ::testing::Values(TargetFailureCase{"missing/0_a.bmp", ErrorNumber::PathNotFound},
-                                           TargetFailureCase{"plain/0_a.bmp", ErrorNumber::PathNotFound},
-                                           TargetFailureCase{"in the way.bmp", ErrorNumber::FileAccess}));
+    ::testing::Values(TargetFailureCase { "missing/0_a.bmp", ErrorNumber::PathNotFound },
+        TargetFailureCase { "plain/0_a.bmp", ErrorNumber::PathNotFound },
+        TargetFailureCase { "in the way.bmp", ErrorNumber::FileAccess }));
 
 // Catches a save without a path writing somewhere (the working folder) instead of failing.
 TEST(FileWriterPath, NeverSetThrows)

@@ -1,5 +1,5 @@
-#include "TestFrames.h"
 #include "VisibleRaster.h"
+#include "TestFrames.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ struct RasterCase {
     QRect visible;
 };
 
-class VisibleRasterBuild : public ::testing::TestWithParam<RasterCase> {};
+class VisibleRasterBuild : public ::testing::TestWithParam<RasterCase> { };
 
 // Catches a raster the size of the whole zoomed image (cost growing with the zoom), scroll offsets
 // ignored or applied twice, and binary columns taken from the wrong byte or bit.
@@ -26,16 +26,17 @@ TEST_P(VisibleRasterBuild, HoldsOnlyTheVisiblePixels)
         for (int x = 0; x < visible.width(); ++x) {
             const int sx = static_cast<int>((visible.left() + x) / zoom);
             const int sy = static_cast<int>((visible.top() + y) / zoom);
-            const uint8_t level = content == ImageContent::Binary ? (patternBit(sx, sy) ? 255 : 0) : patternLevel(sx, sy);
+            const uint8_t level
+                = content == ImageContent::Binary ? (patternBit(sx, sy) ? 255 : 0) : patternLevel(sx, sy);
             ASSERT_EQ(built.pixel(x, y), qRgb(level, level, level)) << x << "," << y;
         }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VisibleRasterBuild,
-                         ::testing::Values(RasterCase{ImageContent::Grey, 10.5, QRect(10000, 20000, 273, 257)},
-                                           RasterCase{ImageContent::Binary, 10.5, QRect(9999, 3, 273, 257)},
-                                           RasterCase{ImageContent::Both, 0.25, QRect(100, 7, 273, 257)},
-                                           RasterCase{ImageContent::Grey, 1.0, QRect(1775, 1791, 273, 257)}));
+    ::testing::Values(RasterCase { ImageContent::Grey, 10.5, QRect(10000, 20000, 273, 257) },
+        RasterCase { ImageContent::Binary, 10.5, QRect(9999, 3, 273, 257) },
+        RasterCase { ImageContent::Both, 0.25, QRect(100, 7, 273, 257) },
+        RasterCase { ImageContent::Grey, 1.0, QRect(1775, 1791, 273, 257) }));
 
 // Catches a reused picture after the frame changed: only the very same frame may skip the build.
 TEST(VisibleRasterReuse, RebuildsForAnotherFrame)

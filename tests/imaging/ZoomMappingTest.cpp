@@ -1,5 +1,5 @@
-#include "ImageFileFormat.h"
 #include "ZoomMapping.h"
+#include "ImageFileFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ struct ExtentCase {
     int32_t extent;
 };
 
-class ZoomedExtent : public ::testing::TestWithParam<ExtentCase> {};
+class ZoomedExtent : public ::testing::TestWithParam<ExtentCase> { };
 
 // Catches an extent one pixel too large after rounding (a needless scroll bar at fit) or too small
 // (a lost last column), and overflow at absurd zooms.
@@ -24,11 +24,10 @@ TEST_P(ZoomedExtent, CoversEveryImagePixelAndNoMore)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ZoomedExtent,
-                         ::testing::Values(ExtentCase{640, 1.0, 640}, ExtentCase{640, 273.0 / 640.0, 273},
-                                           ExtentCase{640, 0.4265625, 273}, ExtentCase{480, 0.4265625, 205},
-                                           ExtentCase{7, 0.5, 4}, ExtentCase{640, 10.5, 6720},
-                                           ExtentCase{1, 1e-9, 1}, ExtentCase{0, 2.0, 0},
-                                           ExtentCase{8192, 1e300, kMaxZoomedExtent}));
+    ::testing::Values(ExtentCase { 640, 1.0, 640 }, ExtentCase { 640, 273.0 / 640.0, 273 },
+        ExtentCase { 640, 0.4265625, 273 }, ExtentCase { 480, 0.4265625, 205 }, ExtentCase { 7, 0.5, 4 },
+        ExtentCase { 640, 10.5, 6720 }, ExtentCase { 1, 1e-9, 1 }, ExtentCase { 0, 2.0, 0 },
+        ExtentCase { 8192, 1e300, kMaxZoomedExtent }));
 
 struct IndexCase {
     int32_t screenPixel;
@@ -37,7 +36,7 @@ struct IndexCase {
     int32_t index;
 };
 
-class SourceIndex : public ::testing::TestWithParam<IndexCase> {};
+class SourceIndex : public ::testing::TestWithParam<IndexCase> { };
 
 // Catches centre sampling in place of top-left anchoring, rounding drift at whole multiples of a
 // fractional zoom, and indexes past the image at tiny zooms or past the extent.
@@ -47,19 +46,18 @@ TEST_P(SourceIndex, NearestNeighbourFromTheTopLeft)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SourceIndex,
-                         ::testing::Values(IndexCase{0, 2.0, 10, 0}, IndexCase{1, 2.0, 10, 0}, IndexCase{2, 2.0, 10, 1},
-                                           IndexCase{1, 0.5, 10, 2}, IndexCase{5, 2.5, 10, 2},
-                                           IndexCase{4, 2.5, 10, 1}, IndexCase{273, 0.4265625, 640, 639},
-                                           IndexCase{3, 0.6, 10, 5}, IndexCase{9, 0.75, 100, 12},
-                                           IndexCase{100, 1.0, 10, 9}, IndexCase{5, 1e-300, 10, 9}));
+    ::testing::Values(IndexCase { 0, 2.0, 10, 0 }, IndexCase { 1, 2.0, 10, 0 }, IndexCase { 2, 2.0, 10, 1 },
+        IndexCase { 1, 0.5, 10, 2 }, IndexCase { 5, 2.5, 10, 2 }, IndexCase { 4, 2.5, 10, 1 },
+        IndexCase { 273, 0.4265625, 640, 639 }, IndexCase { 3, 0.6, 10, 5 }, IndexCase { 9, 0.75, 100, 12 },
+        IndexCase { 100, 1.0, 10, 9 }, IndexCase { 5, 1e-300, 10, 9 }));
 
 // Catches refusing a legal zoom or taking one that breaks the arithmetic.
 TEST(AcceptableZoom, PositiveFiniteOnly)
 {
-    for (double zoom : {0.0, -0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(),
-                        -std::numeric_limits<double>::infinity()})
+    for (double zoom : { 0.0, -0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity(),
+             -std::numeric_limits<double>::infinity() })
         EXPECT_FALSE(isAcceptableZoom(zoom)) << zoom;
-    for (double zoom : {1e-9, 0.4265625, 1.0, 10.5, 1e9})
+    for (double zoom : { 1e-9, 0.4265625, 1.0, 10.5, 1e9 })
         EXPECT_TRUE(isAcceptableZoom(zoom)) << zoom;
 }
 
@@ -90,9 +88,9 @@ TEST(ImageFileFormat, KnownExtensionsElseBmp)
     const struct {
         const char* path;
         const char* format;
-    } cases[] = {{"/d/0_a.bmp", "bmp"}, {"/d/0_a.PNG", "png"}, {"/d/0_a.pgm", "pgm"},  {"/d/0_a.jpeg", "jpeg"},
-                 {"/d/0_a.raw", "bmp"}, {"/d/0_a", "bmp"},     {"/d/0_a.", "bmp"},     {"/d.png/0_a", "bmp"},
-                 {"/d/0_a.png.txt", "bmp"}, {"/d/0_画 像.Pbm", "pbm"}};
+    } cases[] = { { "/d/0_a.bmp", "bmp" }, { "/d/0_a.PNG", "png" }, { "/d/0_a.pgm", "pgm" },
+        { "/d/0_a.jpeg", "jpeg" }, { "/d/0_a.raw", "bmp" }, { "/d/0_a", "bmp" }, { "/d/0_a.", "bmp" },
+        { "/d.png/0_a", "bmp" }, { "/d/0_a.png.txt", "bmp" }, { "/d/0_画 像.Pbm", "pbm" } };
     for (const auto& c : cases)
         EXPECT_EQ(imageFileFormatFor(QString::fromUtf8(c.path)), QByteArray(c.format)) << c.path;
 }
