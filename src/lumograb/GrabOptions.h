@@ -18,4 +18,6 @@ struct GrabOptions {
     std::optional<int32_t> offset;
     // The path chosen for the four files; empty for no saving.
     QString savePath;
+
+    friend bool operator==(const GrabOptions&, const GrabOptions&) = default;
 };

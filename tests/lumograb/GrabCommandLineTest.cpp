@@ -1,0 +1,199 @@
+#include "CallLog.h"
+#include "FakeCounter.h"
+#include "FakeFileAccess.h"
+#include "FakeImage.h"
+#include "FakeSleeper.h"
+#include "FakeVideo.h"
+#include "GrabCommandLine.h"
+#include "GrabComponents.h"
+#include "GrabExitStatus.h"
+#include "GrabOptionsPrinter.h"
+#include "GrabProgram.h"
+
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+void PrintTo(GrabCommandLine::Kind kind, std::ostream* os)
+{
+    *os << (kind == GrabCommandLine::Kind::Run ? "Run" : kind == GrabCommandLine::Kind::Help ? "Help" : "Error");
+}
+
+namespace {
+
+GrabCommandLine parse(QStringList arguments)
+{
+    arguments.prepend(QStringLiteral("lumograb"));
+    return parseGrabCommandLine(arguments);
+}
+
+GrabOptions withConfig(const char* path = "board.ini")
+{
+    GrabOptions options;
+    options.configPath = QString::fromLatin1(path);
+    return options;
+}
+
+struct GoodLine {
+    const char* name;
+    QStringList arguments;
+    GrabOptions expected;
+};
+
+GrabOptions lowestValues()
+{
+    GrabOptions o = withConfig();
+    o.grabs = 1;
+    o.channelPosition = 0;
+    o.triggerMode = 0;
+    o.imageType = 0;
+    o.binLevel = 0;
+    o.exposureMs = 1;
+    o.offset = -512;
+    o.savePath = QStringLiteral("out/a.bmp");
+    return o;
+}
+
+GrabOptions highestValues()
+{
+    GrabOptions o = withConfig();
+    o.grabs = 1000000;
+    o.channelPosition = 5;
+    o.triggerMode = 2;
+    o.imageType = 2;
+    o.binLevel = 255;
+    o.exposureMs = 250;
+    o.offset = 511;
+    return o;
+}
+
+GrabOptions only(void (*set)(GrabOptions&), const char* path = "board.ini")
+{
+    GrabOptions o = withConfig(path);
+    set(o);
+    return o;
+}
+
+class GoodCommandLines : public ::testing::TestWithParam<GoodLine> {};
+
+// Catches a lost or misrouted option value, a refused boundary value, and a setting sent that
+// was never asked for (unset options must stay empty).
+TEST_P(GoodCommandLines, ParseIntoTheOptions)
+{
+    const GrabCommandLine line = parse(GetParam().arguments);
+    ASSERT_EQ(line.kind, GrabCommandLine::Kind::Run) << line.text.toStdString();
+    EXPECT_EQ(line.options, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GoodCommandLines,
+    ::testing::Values(
+        GoodLine{"ConfigAloneSetsNothing", {"board.ini"}, withConfig()},
+        GoodLine{"LowestValues",
+                 {"--grabs", "1", "--channel", "0", "--trigger", "0", "--image-type", "0", "--bin-level", "0",
+                  "--exposure-ms", "1", "--offset", "-512", "--save", "out/a.bmp", "board.ini"},
+                 lowestValues()},
+        GoodLine{"HighestValuesWithEqualsSigns",
+                 {"board.ini", "--grabs=1000000", "--channel=5", "--trigger=2", "--image-type=2", "--bin-level=255",
+                  "--exposure-ms=250", "--offset=511"},
+                 highestValues()},
+        // A negative value in its own argument must not be taken for an option.
+        GoodLine{"NegativeOffsetAsSeparateArgument", {"board.ini", "--offset", "-1"},
+                 only([](GrabOptions& o) { o.offset = -1; })},
+        GoodLine{"LastOfARepeatedOptionWins", {"board.ini", "--grabs", "2", "--grabs", "7"},
+                 only([](GrabOptions& o) { o.grabs = 7; })},
+        GoodLine{"ConfigStartingWithDashAfterDoubleDash", {"--grabs", "3", "--", "-odd.ini"},
+                 only([](GrabOptions& o) { o.grabs = 3; }, "-odd.ini")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct BadLine {
+    const char* name;
+    QStringList arguments;
+    // A piece the one-line reason must contain, so the operator knows what to fix.
+    const char* reasonPart;
+};
+
+class BadCommandLines : public ::testing::TestWithParam<BadLine> {};
+
+// Catches an argument that slips through (a run on a wrong value) and a refusal that does not
+// say what was wrong or spreads over several lines.
+TEST_P(BadCommandLines, AreRefusedWithOneClearLine)
+{
+    const GrabCommandLine line = parse(GetParam().arguments);
+    ASSERT_EQ(line.kind, GrabCommandLine::Kind::Error);
+    EXPECT_TRUE(line.text.startsWith(QStringLiteral("lumograb: "))) << line.text.toStdString();
+    EXPECT_TRUE(line.text.contains(QString::fromUtf8(GetParam().reasonPart))) << line.text.toStdString();
+    EXPECT_FALSE(line.text.contains(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, BadCommandLines,
+    ::testing::Values(
+        BadLine{"NoConfig", {}, "no configuration file"}, BadLine{"OnlyOptions", {"--grabs", "2"}, "no configuration file"},
+        BadLine{"TwoConfigs", {"a.ini", "b.ini"}, "\"a.ini\", \"b.ini\""},
+        BadLine{"EmptyConfig", {""}, "configuration file name is empty"},
+        BadLine{"UnknownOption", {"board.ini", "--frames", "2"}, "frames"},
+        BadLine{"MissingValue", {"board.ini", "--grabs"}, "grabs"},
+        BadLine{"GrabsZero", {"board.ini", "--grabs", "0"}, "--grabs must be a whole number from 1 to 1000000"},
+        BadLine{"GrabsAboveMillion", {"board.ini", "--grabs", "1000001"}, "not \"1000001\""},
+        BadLine{"GrabsBeyond32Bits", {"board.ini", "--grabs", "99999999999"}, "--grabs"},
+        BadLine{"ChannelNegative", {"board.ini", "--channel", "-1"}, "--channel must be a whole number from 0 to 5"},
+        BadLine{"ChannelSix", {"board.ini", "--channel", "6"}, "--channel"},
+        BadLine{"TriggerNegative", {"board.ini", "--trigger", "-1"}, "--trigger must be a whole number from 0 to 2"},
+        BadLine{"TriggerThree", {"board.ini", "--trigger", "3"}, "--trigger"},
+        BadLine{"ImageTypeNegative", {"board.ini", "--image-type", "-1"}, "--image-type"},
+        BadLine{"ImageTypeThree", {"board.ini", "--image-type", "3"}, "--image-type must be a whole number from 0 to 2"},
+        BadLine{"BinLevelNegative", {"board.ini", "--bin-level", "-1"}, "--bin-level must be a whole number from 0 to 255"},
+        BadLine{"BinLevel256", {"board.ini", "--bin-level", "256"}, "--bin-level"},
+        BadLine{"ExposureZero", {"board.ini", "--exposure-ms", "0"}, "--exposure-ms must be a whole number from 1 to 250"},
+        BadLine{"Exposure251", {"board.ini", "--exposure-ms", "251"}, "--exposure-ms"},
+        BadLine{"ExposureFraction", {"board.ini", "--exposure-ms", "2.5"}, "not \"2.5\""},
+        BadLine{"OffsetBelowRange", {"board.ini", "--offset", "-513"}, "--offset must be a whole number from -512 to 511"},
+        BadLine{"OffsetAboveRange", {"board.ini", "--offset", "512"}, "--offset"},
+        BadLine{"NotANumber", {"board.ini", "--grabs", "many"}, "not \"many\""},
+        BadLine{"EmptyNumber", {"board.ini", "--offset="}, "--offset"},
+        BadLine{"EmptySavePath", {"board.ini", "--save="}, "--save needs a file path"},
+        BadLine{"SavePathWithoutFileName", {"board.ini", "--save", "out/"}, "--save needs a file path"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The help is a success, not a refusal.
+TEST(GrabCommandLineHelp, ListsEveryOption)
+{
+    const GrabCommandLine line = parse({QStringLiteral("--help")});
+    ASSERT_EQ(line.kind, GrabCommandLine::Kind::Help);
+    for (const char* option :
+         {"--grabs", "--channel", "--trigger", "--image-type", "--bin-level", "--exposure-ms", "--offset", "--save"})
+        EXPECT_TRUE(line.text.contains(QLatin1String(option))) << option;
+}
+
+// The statuses of the command line as the program gives them: a refusal touches no component and
+// says nothing on standard output; the help goes to standard output with status 0.
+TEST(GrabProgramCommandLine, StatusAndStreamsOfRefusalAndHelp)
+{
+    CallLog log;
+    FakeVideo video(log);
+    FakeImage images[4]{FakeImage(0), FakeImage(1), FakeImage(2), FakeImage(3)};
+    FakeFileAccess writer(log);
+    FakeCounter counter(log);
+    FakeSleeper sleeper(&log);
+    const GrabComponents components{video, {&images[0], &images[1], &images[2], &images[3]}, writer, counter, sleeper, {}};
+
+    struct Case {
+        QStringList arguments;
+        int status;
+        bool toOut;
+    };
+    for (const Case& c : {Case{{"lumograb", "board.ini", "--channel", "9"}, GrabExitStatus::BadArguments, false},
+                          Case{{"lumograb"}, GrabExitStatus::BadArguments, false},
+                          Case{{"lumograb", "--help"}, GrabExitStatus::Success, true}}) {
+        QString outText;
+        QString errText;
+        QTextStream out(&outText);
+        QTextStream err(&errText);
+        EXPECT_EQ(runGrabProgram(c.arguments, components, out, err), c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(outText.isEmpty(), !c.toOut);
+        EXPECT_EQ(errText.count(QLatin1Char('\n')), c.toOut ? 0 : 1) << errText.toStdString();
+    }
+    EXPECT_EQ(log.calls(), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "GrabOptions.h"
+
+#include <ostream>
+
+// Lets gtest show which option differs.
+inline void PrintTo(const GrabOptions& o, std::ostream* os)
+{
+    const auto show = [os](const char* name, const std::optional<int32_t>& value) {
+        *os << ' ' << name << '=' << (value ? std::to_string(*value) : std::string("-"));
+    };
+    *os << "{config=" << o.configPath.toStdString() << " grabs=" << o.grabs;
+    show("channel", o.channelPosition);
+    show("trigger", o.triggerMode);
+    show("imageType", o.imageType);
+    show("binLevel", o.binLevel);
+    show("exposureMs", o.exposureMs);
+    show("offset", o.offset);
+    *os << " save=" << o.savePath.toStdString() << '}';
+}
