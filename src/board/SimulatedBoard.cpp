@@ -134,8 +134,10 @@ int32_t SimulatedBoard::loadReplays()
 
 void SimulatedBoard::Close()
 {
-    faultCheck("Close");
+    // A Close asked to fail still releases the board, so that a reopen is never blocked.
+    const FaultInjector faults = isOpen() ? m_faults : FaultInjector();
     release();
+    faults.check("Close");
 }
 
 void SimulatedBoard::GetErrorCode(int32_t& errorCode)
