@@ -18,22 +18,21 @@ struct IntegerOption {
 
 // The ranges are those of the application's lists and sliders, so a script can set nothing the
 // operator could not.
-const std::array<IntegerOption, 7> kIntegerOptions{{
-    {"grabs", "N", "Number of grabs, 1..1000000 (default 1).", 1, 1000000,
-     [](GrabOptions& o, int32_t v) { o.grabs = v; }},
-    {"channel", "POSITION",
-     "Channel-list position: 0..3 one channel, 4 the pair CH0-1, 5 the pair CH2-3.", 0, 5,
-     [](GrabOptions& o, int32_t v) { o.channelPosition = v; }},
-    {"trigger", "T", "Trigger mode: 0 normal, 1 internal (software), 2 external.", 0, 2,
-     [](GrabOptions& o, int32_t v) { o.triggerMode = v; }},
-    {"image-type", "T", "Image type: 0 8-bit grey, 1 binarized 1 bit per pixel, 2 both.", 0, 2,
-     [](GrabOptions& o, int32_t v) { o.imageType = v; }},
-    {"bin-level", "L", "Hardware binarization level, 0..255.", 0, 255,
-     [](GrabOptions& o, int32_t v) { o.binLevel = v; }},
-    {"exposure-ms", "E", "Exposure in whole milliseconds, 1..250 (trigger modes only).", 1, 250,
-     [](GrabOptions& o, int32_t v) { o.exposureMs = v; }},
-    {"offset", "O", "Video offset, -512..511.", -512, 511, [](GrabOptions& o, int32_t v) { o.offset = v; }},
-}};
+const std::array<IntegerOption, 7> kIntegerOptions { {
+    { "grabs", "N", "Number of grabs, 1..1000000 (default 1).", 1, 1000000,
+        [](GrabOptions& o, int32_t v) { o.grabs = v; } },
+    { "channel", "POSITION", "Channel-list position: 0..3 one channel, 4 the pair CH0-1, 5 the pair CH2-3.",
+        0, 5, [](GrabOptions& o, int32_t v) { o.channelPosition = v; } },
+    { "trigger", "T", "Trigger mode: 0 normal, 1 internal (software), 2 external.", 0, 2,
+        [](GrabOptions& o, int32_t v) { o.triggerMode = v; } },
+    { "image-type", "T", "Image type: 0 8-bit grey, 1 binarized 1 bit per pixel, 2 both.", 0, 2,
+        [](GrabOptions& o, int32_t v) { o.imageType = v; } },
+    { "bin-level", "L", "Hardware binarization level, 0..255.", 0, 255,
+        [](GrabOptions& o, int32_t v) { o.binLevel = v; } },
+    { "exposure-ms", "E", "Exposure in whole milliseconds, 1..250 (trigger modes only).", 1, 250,
+        [](GrabOptions& o, int32_t v) { o.exposureMs = v; } },
+    { "offset", "O", "Video offset, -512..511.", -512, 511, [](GrabOptions& o, int32_t v) { o.offset = v; } },
+} };
 
 const char kSaveOption[] = "save";
 const char kHint[] = " (lumograb --help lists the options)";
@@ -48,15 +47,15 @@ GrabCommandLine refusal(const QString& reason)
 
 void declareOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(
-        QStringLiteral("Opens the capture board with CONFIG.ini, grabs and optionally saves the four channel images."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Opens the capture board with CONFIG.ini, grabs and optionally saves the four channel images."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("CONFIG.ini"), QStringLiteral("The board's configuration file."));
+    parser.addPositionalArgument(
+        QStringLiteral("CONFIG.ini"), QStringLiteral("The board's configuration file."));
     for (const IntegerOption& option : kIntegerOptions)
-        parser.addOption(QCommandLineOption(QString::fromLatin1(option.name), QString::fromLatin1(option.description),
-                                            QString::fromLatin1(option.valueName)));
-    parser.addOption(QCommandLineOption(
-        QString::fromLatin1(kSaveOption),
+        parser.addOption(QCommandLineOption(QString::fromLatin1(option.name),
+            QString::fromLatin1(option.description), QString::fromLatin1(option.valueName)));
+    parser.addOption(QCommandLineOption(QString::fromLatin1(kSaveOption),
         QStringLiteral("Save the four images as FOLDER/0_NAME .. FOLDER/3_NAME for PATH = FOLDER/NAME."),
         QStringLiteral("PATH")));
 }
@@ -98,8 +97,9 @@ GrabCommandLine parseGrabCommandLine(const QStringList& arguments)
     if (positional.isEmpty())
         return refusal(QStringLiteral("no configuration file given"));
     if (positional.size() > 1)
-        return refusal(QStringLiteral("one configuration file expected, not %1: \"%2\"")
-                           .arg(QString::number(positional.size()), positional.join(QStringLiteral("\", \""))));
+        return refusal(
+            QStringLiteral("one configuration file expected, not %1: \"%2\"")
+                .arg(QString::number(positional.size()), positional.join(QStringLiteral("\", \""))));
     if (positional.first().isEmpty())
         return refusal(QStringLiteral("the configuration file name is empty"));
 

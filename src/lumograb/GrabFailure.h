@@ -7,7 +7,9 @@
 class GrabFailure : public std::runtime_error {
 public:
     GrabFailure(int status, const QString& message)
-        : std::runtime_error(message.toStdString()), m_status(status), m_message(message)
+        : std::runtime_error(message.toStdString())
+        , m_status(status)
+        , m_message(message)
     {
     }
 

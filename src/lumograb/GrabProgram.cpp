@@ -6,8 +6,8 @@
 
 #include <QTextStream>
 
-int runGrabProgram(const QStringList& arguments, const GrabComponents& components, QTextStream& out,
-                   QTextStream& err)
+int runGrabProgram(
+    const QStringList& arguments, const GrabComponents& components, QTextStream& out, QTextStream& err)
 {
     const GrabCommandLine commandLine = parseGrabCommandLine(arguments);
     switch (commandLine.kind) {

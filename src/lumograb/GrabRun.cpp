@@ -28,21 +28,21 @@ int32_t exposureMicroseconds(int32_t milliseconds)
     return microseconds;
 }
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
+QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 // One arg() pass, so that a description holding "%1" is printed as it stands.
 QString failedCall(const QString& step, const ComponentError& error)
 {
-    return QStringLiteral("%1 failed: %2 (error %3)").arg(step, error.description(), QString::number(error.number()));
+    return QStringLiteral("%1 failed: %2 (error %3)")
+        .arg(step, error.description(), QString::number(error.number()));
 }
 
 } // namespace
 
 GrabRun::GrabRun(const GrabComponents& components, QTextStream& out, QTextStream& err)
-    : m_components(components), m_out(out), m_err(err)
+    : m_components(components)
+    , m_out(out)
+    , m_err(err)
 {
 }
 
@@ -57,7 +57,7 @@ int GrabRun::run(const GrabOptions& options)
         return fail(GrabExitStatus::ComponentFailed, failedCall(m_step, error));
     } catch (const std::exception& error) {
         return fail(GrabExitStatus::InternalError,
-                    QStringLiteral("internal error while %1: %2").arg(m_step, QString::fromLocal8Bit(error.what())));
+            QStringLiteral("internal error while %1: %2").arg(m_step, QString::fromLocal8Bit(error.what())));
     }
 }
 
@@ -81,10 +81,10 @@ void GrabRun::requireConfig(const QString& path) const
     const QFileInfo file(path);
     if (!file.exists())
         throw GrabFailure(GrabExitStatus::ConfigMissing,
-                          QStringLiteral("configuration file %1 does not exist").arg(quoted(path)));
+            QStringLiteral("configuration file %1 does not exist").arg(quoted(path)));
     if (!file.isFile() || !file.isReadable())
         throw GrabFailure(GrabExitStatus::ConfigMissing,
-                          QStringLiteral("configuration file %1 is not a readable file").arg(quoted(path)));
+            QStringLiteral("configuration file %1 is not a readable file").arg(quoted(path)));
 }
 
 void GrabRun::openBoard(const QString& path)
@@ -100,9 +100,9 @@ void GrabRun::openBoard(const QString& path)
         // A board that failed to open is not open: nothing to close.
         m_open = false;
         throw GrabFailure(GrabExitStatus::OpenFailed,
-                          QStringLiteral("opening the board with %1 failed with error code %2")
-                                  .arg(quoted(path), NumberFormat::plainDecimal(errorCode)) +
-                              deviceReason());
+            QStringLiteral("opening the board with %1 failed with error code %2")
+                    .arg(quoted(path), NumberFormat::plainDecimal(errorCode))
+                + deviceReason());
     }
 }
 
@@ -113,8 +113,8 @@ void GrabRun::checkBoardType()
     m_components.video.GetBoardType(boardType);
     if (boardType != 6 && boardType != 7)
         throw GrabFailure(GrabExitStatus::BoardRefused,
-                          QStringLiteral("board type %1 is not a KM3720 (only types 6 and 7 are supported)")
-                              .arg(NumberFormat::plainDecimal(boardType)));
+            QStringLiteral("board type %1 is not a KM3720 (only types 6 and 7 are supported)")
+                .arg(NumberFormat::plainDecimal(boardType)));
 }
 
 void GrabRun::bindImages()
@@ -174,13 +174,15 @@ void GrabRun::grab(int32_t count)
         m_components.video.GetErrorCode(errorCode);
         m_components.counter.GetElapsedMs(elapsedMs);
         m_out << QStringLiteral("grab %1: error code %2, %3")
-                     .arg(QString::number(n), NumberFormat::plainDecimal(errorCode), NumberFormat::grabTime(elapsedMs))
+                     .arg(QString::number(n), NumberFormat::plainDecimal(errorCode),
+                         NumberFormat::grabTime(elapsedMs))
               << Qt::endl;
         if (errorCode != 0)
             throw GrabFailure(GrabExitStatus::GrabFailed,
-                              QStringLiteral("grab %1 of %2 failed with error code %3")
-                                      .arg(QString::number(n), QString::number(count), NumberFormat::plainDecimal(errorCode)) +
-                                  deviceReason());
+                QStringLiteral("grab %1 of %2 failed with error code %3")
+                        .arg(
+                            QString::number(n), QString::number(count), NumberFormat::plainDecimal(errorCode))
+                    + deviceReason());
     }
 }
 

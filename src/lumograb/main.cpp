@@ -28,9 +28,8 @@ int grabWithRealComponents(const QStringList& arguments)
     FileWriter writer;
     Stopwatch stopwatch;
     ThreadSleeper sleeper;
-    const GrabComponents components{board,   {&images[0], &images[1], &images[2], &images[3]},
-                                    writer,  stopwatch,
-                                    sleeper, [&latestReason] { return latestReason; }};
+    const GrabComponents components { board, { &images[0], &images[1], &images[2], &images[3] }, writer,
+        stopwatch, sleeper, [&latestReason] { return latestReason; } };
     return runGrabProgram(arguments, components, out, err);
 }
 

@@ -1,10 +1,10 @@
+#include "GrabCommandLine.h"
 #include "CallLog.h"
 #include "FakeCounter.h"
 #include "FakeFileAccess.h"
 #include "FakeImage.h"
 #include "FakeSleeper.h"
 #include "FakeVideo.h"
-#include "GrabCommandLine.h"
 #include "GrabComponents.h"
 #include "GrabExitStatus.h"
 #include "GrabOptionsPrinter.h"
@@ -15,7 +15,9 @@
 
 void PrintTo(GrabCommandLine::Kind kind, std::ostream* os)
 {
-    *os << (kind == GrabCommandLine::Kind::Run ? "Run" : kind == GrabCommandLine::Kind::Help ? "Help" : "Error");
+    *os << (kind == GrabCommandLine::Kind::Run    ? "Run"
+            : kind == GrabCommandLine::Kind::Help ? "Help"
+                                                  : "Error");
 }
 
 namespace {
@@ -73,7 +75,7 @@ GrabOptions only(void (*set)(GrabOptions&), const char* path = "board.ini")
     return o;
 }
 
-class GoodCommandLines : public ::testing::TestWithParam<GoodLine> {};
+class GoodCommandLines : public ::testing::TestWithParam<GoodLine> { };
 
 // Catches a lost or misrouted option value, a refused boundary value, and a setting sent that
 // was never asked for (unset options must stay empty).
@@ -84,25 +86,23 @@ TEST_P(GoodCommandLines, ParseIntoTheOptions)
     EXPECT_EQ(line.options, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, GoodCommandLines,
-    ::testing::Values(
-        GoodLine{"ConfigAloneSetsNothing", {"board.ini"}, withConfig()},
-        GoodLine{"LowestValues",
-                 {"--grabs", "1", "--channel", "0", "--trigger", "0", "--image-type", "0", "--bin-level", "0",
-                  "--exposure-ms", "1", "--offset", "-512", "--save", "out/a.bmp", "board.ini"},
-                 lowestValues()},
-        GoodLine{"HighestValuesWithEqualsSigns",
-                 {"board.ini", "--grabs=1000000", "--channel=5", "--trigger=2", "--image-type=2", "--bin-level=255",
-                  "--exposure-ms=250", "--offset=511"},
-                 highestValues()},
+INSTANTIATE_TEST_SUITE_P(Lines, GoodCommandLines,
+    ::testing::Values(GoodLine { "ConfigAloneSetsNothing", { "board.ini" }, withConfig() },
+        GoodLine { "LowestValues",
+            { "--grabs", "1", "--channel", "0", "--trigger", "0", "--image-type", "0", "--bin-level", "0",
+                "--exposure-ms", "1", "--offset", "-512", "--save", "out/a.bmp", "board.ini" },
+            lowestValues() },
+        GoodLine { "HighestValuesWithEqualsSigns",
+            { "board.ini", "--grabs=1000000", "--channel=5", "--trigger=2", "--image-type=2",
+                "--bin-level=255", "--exposure-ms=250", "--offset=511" },
+            highestValues() },
         // A negative value in its own argument must not be taken for an option.
-        GoodLine{"NegativeOffsetAsSeparateArgument", {"board.ini", "--offset", "-1"},
-                 only([](GrabOptions& o) { o.offset = -1; })},
-        GoodLine{"LastOfARepeatedOptionWins", {"board.ini", "--grabs", "2", "--grabs", "7"},
-                 only([](GrabOptions& o) { o.grabs = 7; })},
-        GoodLine{"ConfigStartingWithDashAfterDoubleDash", {"--grabs", "3", "--", "-odd.ini"},
-                 only([](GrabOptions& o) { o.grabs = 3; }, "-odd.ini")}),
+        GoodLine { "NegativeOffsetAsSeparateArgument", { "board.ini", "--offset", "-1" },
+            only([](GrabOptions& o) { o.offset = -1; }) },
+        GoodLine { "LastOfARepeatedOptionWins", { "board.ini", "--grabs", "2", "--grabs", "7" },
+            only([](GrabOptions& o) { o.grabs = 7; }) },
+        GoodLine { "ConfigStartingWithDashAfterDoubleDash", { "--grabs", "3", "--", "-odd.ini" },
+            only([](GrabOptions& o) { o.grabs = 3; }, "-odd.ini") }),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct BadLine {
@@ -112,7 +112,7 @@ struct BadLine {
     const char* reasonPart;
 };
 
-class BadCommandLines : public ::testing::TestWithParam<BadLine> {};
+class BadCommandLines : public ::testing::TestWithParam<BadLine> { };
 
 // Catches an argument that slips through (a run on a wrong value) and a refusal that does not
 // say what was wrong or spreads over several lines.
@@ -125,43 +125,49 @@ TEST_P(BadCommandLines, AreRefusedWithOneClearLine)
     EXPECT_FALSE(line.text.contains(QLatin1Char('\n')));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, BadCommandLines,
-    ::testing::Values(
-        BadLine{"NoConfig", {}, "no configuration file"}, BadLine{"OnlyOptions", {"--grabs", "2"}, "no configuration file"},
-        BadLine{"TwoConfigs", {"a.ini", "b.ini"}, "\"a.ini\", \"b.ini\""},
-        BadLine{"EmptyConfig", {""}, "configuration file name is empty"},
-        BadLine{"UnknownOption", {"board.ini", "--frames", "2"}, "frames"},
-        BadLine{"MissingValue", {"board.ini", "--grabs"}, "grabs"},
-        BadLine{"GrabsZero", {"board.ini", "--grabs", "0"}, "--grabs must be a whole number from 1 to 1000000"},
-        BadLine{"GrabsAboveMillion", {"board.ini", "--grabs", "1000001"}, "not \"1000001\""},
-        BadLine{"GrabsBeyond32Bits", {"board.ini", "--grabs", "99999999999"}, "--grabs"},
-        BadLine{"ChannelNegative", {"board.ini", "--channel", "-1"}, "--channel must be a whole number from 0 to 5"},
-        BadLine{"ChannelSix", {"board.ini", "--channel", "6"}, "--channel"},
-        BadLine{"TriggerNegative", {"board.ini", "--trigger", "-1"}, "--trigger must be a whole number from 0 to 2"},
-        BadLine{"TriggerThree", {"board.ini", "--trigger", "3"}, "--trigger"},
-        BadLine{"ImageTypeNegative", {"board.ini", "--image-type", "-1"}, "--image-type"},
-        BadLine{"ImageTypeThree", {"board.ini", "--image-type", "3"}, "--image-type must be a whole number from 0 to 2"},
-        BadLine{"BinLevelNegative", {"board.ini", "--bin-level", "-1"}, "--bin-level must be a whole number from 0 to 255"},
-        BadLine{"BinLevel256", {"board.ini", "--bin-level", "256"}, "--bin-level"},
-        BadLine{"ExposureZero", {"board.ini", "--exposure-ms", "0"}, "--exposure-ms must be a whole number from 1 to 250"},
-        BadLine{"Exposure251", {"board.ini", "--exposure-ms", "251"}, "--exposure-ms"},
-        BadLine{"ExposureFraction", {"board.ini", "--exposure-ms", "2.5"}, "not \"2.5\""},
-        BadLine{"OffsetBelowRange", {"board.ini", "--offset", "-513"}, "--offset must be a whole number from -512 to 511"},
-        BadLine{"OffsetAboveRange", {"board.ini", "--offset", "512"}, "--offset"},
-        BadLine{"NotANumber", {"board.ini", "--grabs", "many"}, "not \"many\""},
-        BadLine{"EmptyNumber", {"board.ini", "--offset="}, "--offset"},
-        BadLine{"EmptySavePath", {"board.ini", "--save="}, "--save needs a file path"},
-        BadLine{"SavePathWithoutFileName", {"board.ini", "--save", "out/"}, "--save needs a file path"}),
+INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLines,
+    ::testing::Values(BadLine { "NoConfig", {}, "no configuration file" },
+        BadLine { "OnlyOptions", { "--grabs", "2" }, "no configuration file" },
+        BadLine { "TwoConfigs", { "a.ini", "b.ini" }, "\"a.ini\", \"b.ini\"" },
+        BadLine { "EmptyConfig", { "" }, "configuration file name is empty" },
+        BadLine { "UnknownOption", { "board.ini", "--frames", "2" }, "frames" },
+        BadLine { "MissingValue", { "board.ini", "--grabs" }, "grabs" },
+        BadLine { "GrabsZero", { "board.ini", "--grabs", "0" },
+            "--grabs must be a whole number from 1 to 1000000" },
+        BadLine { "GrabsAboveMillion", { "board.ini", "--grabs", "1000001" }, "not \"1000001\"" },
+        BadLine { "GrabsBeyond32Bits", { "board.ini", "--grabs", "99999999999" }, "--grabs" },
+        BadLine { "ChannelNegative", { "board.ini", "--channel", "-1" },
+            "--channel must be a whole number from 0 to 5" },
+        BadLine { "ChannelSix", { "board.ini", "--channel", "6" }, "--channel" },
+        BadLine { "TriggerNegative", { "board.ini", "--trigger", "-1" },
+            "--trigger must be a whole number from 0 to 2" },
+        BadLine { "TriggerThree", { "board.ini", "--trigger", "3" }, "--trigger" },
+        BadLine { "ImageTypeNegative", { "board.ini", "--image-type", "-1" }, "--image-type" },
+        BadLine { "ImageTypeThree", { "board.ini", "--image-type", "3" },
+            "--image-type must be a whole number from 0 to 2" },
+        BadLine { "BinLevelNegative", { "board.ini", "--bin-level", "-1" },
+            "--bin-level must be a whole number from 0 to 255" },
+        BadLine { "BinLevel256", { "board.ini", "--bin-level", "256" }, "--bin-level" },
+        BadLine { "ExposureZero", { "board.ini", "--exposure-ms", "0" },
+            "--exposure-ms must be a whole number from 1 to 250" },
+        BadLine { "Exposure251", { "board.ini", "--exposure-ms", "251" }, "--exposure-ms" },
+        BadLine { "ExposureFraction", { "board.ini", "--exposure-ms", "2.5" }, "not \"2.5\"" },
+        BadLine { "OffsetBelowRange", { "board.ini", "--offset", "-513" },
+            "--offset must be a whole number from -512 to 511" },
+        BadLine { "OffsetAboveRange", { "board.ini", "--offset", "512" }, "--offset" },
+        BadLine { "NotANumber", { "board.ini", "--grabs", "many" }, "not \"many\"" },
+        BadLine { "EmptyNumber", { "board.ini", "--offset=" }, "--offset" },
+        BadLine { "EmptySavePath", { "board.ini", "--save=" }, "--save needs a file path" },
+        BadLine { "SavePathWithoutFileName", { "board.ini", "--save", "out/" }, "--save needs a file path" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The help is a success, not a refusal.
 TEST(GrabCommandLineHelp, ListsEveryOption)
 {
-    const GrabCommandLine line = parse({QStringLiteral("--help")});
+    const GrabCommandLine line = parse({ QStringLiteral("--help") });
     ASSERT_EQ(line.kind, GrabCommandLine::Kind::Help);
-    for (const char* option :
-         {"--grabs", "--channel", "--trigger", "--image-type", "--bin-level", "--exposure-ms", "--offset", "--save"})
+    for (const char* option : { "--grabs", "--channel", "--trigger", "--image-type", "--bin-level",
+             "--exposure-ms", "--offset", "--save" })
         EXPECT_TRUE(line.text.contains(QLatin1String(option))) << option;
 }
 
@@ -171,25 +177,28 @@ TEST(GrabProgramCommandLine, StatusAndStreamsOfRefusalAndHelp)
 {
     CallLog log;
     FakeVideo video(log);
-    FakeImage images[4]{FakeImage(0), FakeImage(1), FakeImage(2), FakeImage(3)};
+    FakeImage images[4] { FakeImage(0), FakeImage(1), FakeImage(2), FakeImage(3) };
     FakeFileAccess writer(log);
     FakeCounter counter(log);
     FakeSleeper sleeper(&log);
-    const GrabComponents components{video, {&images[0], &images[1], &images[2], &images[3]}, writer, counter, sleeper, {}};
+    const GrabComponents components { video, { &images[0], &images[1], &images[2], &images[3] }, writer,
+        counter, sleeper, {} };
 
     struct Case {
         QStringList arguments;
         int status;
         bool toOut;
     };
-    for (const Case& c : {Case{{"lumograb", "board.ini", "--channel", "9"}, GrabExitStatus::BadArguments, false},
-                          Case{{"lumograb"}, GrabExitStatus::BadArguments, false},
-                          Case{{"lumograb", "--help"}, GrabExitStatus::Success, true}}) {
+    for (const Case& c :
+        { Case { { "lumograb", "board.ini", "--channel", "9" }, GrabExitStatus::BadArguments, false },
+            Case { { "lumograb" }, GrabExitStatus::BadArguments, false },
+            Case { { "lumograb", "--help" }, GrabExitStatus::Success, true } }) {
         QString outText;
         QString errText;
         QTextStream out(&outText);
         QTextStream err(&errText);
-        EXPECT_EQ(runGrabProgram(c.arguments, components, out, err), c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(runGrabProgram(c.arguments, components, out, err), c.status)
+            << c.arguments.join(' ').toStdString();
         EXPECT_EQ(outText.isEmpty(), !c.toOut);
         EXPECT_EQ(errText.count(QLatin1Char('\n')), c.toOut ? 0 : 1) << errText.toStdString();
     }

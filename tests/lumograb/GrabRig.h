@@ -18,11 +18,11 @@
 // configuration file that exists (its content is the fake board's business, so it stays empty).
 struct GrabRig {
     CallLog log;
-    FakeVideo video{log};
-    FakeImage images[4]{FakeImage(0), FakeImage(1), FakeImage(2), FakeImage(3)};
-    FakeFileAccess writer{log};
-    FakeCounter counter{log};
-    FakeSleeper sleeper{&log};
+    FakeVideo video { log };
+    FakeImage images[4] { FakeImage(0), FakeImage(1), FakeImage(2), FakeImage(3) };
+    FakeFileAccess writer { log };
+    FakeCounter counter { log };
+    FakeSleeper sleeper { &log };
     QString reason;
     QTemporaryDir folder;
     QString outText;
@@ -42,9 +42,8 @@ struct GrabRig {
 
     GrabComponents components()
     {
-        return GrabComponents{video,   {&images[0], &images[1], &images[2], &images[3]},
-                              writer,  counter,
-                              sleeper, [this] { return reason; }};
+        return GrabComponents { video, { &images[0], &images[1], &images[2], &images[3] }, writer, counter,
+            sleeper, [this] { return reason; } };
     }
 
     int run(const GrabOptions& o) { return run(o, video); }
@@ -55,7 +54,7 @@ struct GrabRig {
         QTextStream out(&outText);
         QTextStream err(&errText);
         GrabComponents c = components();
-        GrabComponents withDevice{device, c.images, c.writer, c.counter, c.sleeper, c.deviceReason};
+        GrabComponents withDevice { device, c.images, c.writer, c.counter, c.sleeper, c.deviceReason };
         return GrabRun(withDevice, out, err).run(o);
     }
 
