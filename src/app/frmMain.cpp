@@ -2,6 +2,7 @@
 
 #include "CaptureSettings.h"
 #include "ControlInventory.h"
+#include "DeviceSetupTexts.h"
 #include "DisplayGrid.h"
 #include "DropDownList.h"
 #include "GrabControl.h"
@@ -19,7 +20,7 @@
 
 frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent), m_services(services),
-      m_report(*services.messageBox, QStringLiteral("LUMOSample"))
+      m_report(*services.messageBox, DeviceSetupTexts::applicationTitle())
 {
     const ScreenMetrics metrics = m_services.metrics;
     setWindowTitle(ControlInventory::windowCaption());

@@ -1,4 +1,5 @@
 // The application: the real components and dialogs wired into the main window.
+#include "DeviceSetupTexts.h"
 #include "DisplayWidget.h"
 #include "FileWriter.h"
 #include "ImageBuffer.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("LUMOSample");
-
 // The interface is Japanese: the CJK face draws every caption, and at 8 points the longest
 // right-aligned labels fit the widths the window's design gives them.
 void useJapaneseFont(QApplication& app)
@@ -35,7 +34,8 @@ void useJapaneseFont(QApplication& app)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(kTitle);
+    const QString title = DeviceSetupTexts::applicationTitle();
+    QApplication::setApplicationName(title);
     useJapaneseFont(app);
     const ScreenMetrics metrics = ScreenMetrics::fromPrimaryScreen();
 
@@ -46,9 +46,9 @@ int main(int argc, char** argv)
     QtMessageBox messageBox;
     ThreadSleeper sleeper;
     StorageDriveSet drives;
-    frmSelectVideoConfFile chooser(drives, messageBox, kTitle);
+    frmSelectVideoConfFile chooser(drives, messageBox, title);
     chooser.setScreenMetrics(metrics);
-    frmFileSave saveDialog(drives, messageBox, kTitle);
+    frmFileSave saveDialog(drives, messageBox, title);
     saveDialog.setScreenMetrics(metrics);
 
     MainWindowServices services;
