@@ -17,59 +17,59 @@ namespace {
 using ControlInventory::Control;
 using ControlInventory::Kind;
 
-QWidget* createButton(const Control& spec, QWidget* parent)
+QWidget* createButton(const Control& design, QWidget* parent)
 {
-    auto* button = new QPushButton(spec.caption, parent);
+    auto* button = new QPushButton(design.caption, parent);
     // The window has no default button: Enter must not press one.
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
 }
 
-QWidget* createTextBox(const Control& spec, QWidget* parent)
+QWidget* createTextBox(const Control& design, QWidget* parent)
 {
-    auto* text = new QLineEdit(spec.caption, parent);
-    text->setAlignment(spec.alignment);
-    text->setReadOnly(spec.readOnly);
+    auto* text = new QLineEdit(design.caption, parent);
+    text->setAlignment(design.alignment);
+    text->setReadOnly(design.readOnly);
     return text;
 }
 
-QWidget* createLabel(const Control& spec, QWidget* parent)
+QWidget* createLabel(const Control& design, QWidget* parent)
 {
-    auto* label = new QLabel(spec.caption, parent);
-    label->setAlignment(spec.alignment);
+    auto* label = new QLabel(design.caption, parent);
+    label->setAlignment(design.alignment);
     return label;
 }
 
-QWidget* createSlider(const Control& spec, QWidget* parent)
+QWidget* createSlider(const Control& design, QWidget* parent)
 {
     auto* slider = new ScrollSlider(parent);
-    slider->setRange(spec.slider.minimum, spec.slider.maximum);
+    slider->setRange(design.slider.minimum, design.slider.maximum);
     slider->setTickPosition(QSlider::TicksBelow);
-    slider->setTickInterval(spec.slider.tickInterval);
-    slider->setSingleStep(spec.slider.smallStep);
-    slider->setPageStep(spec.slider.largeStep);
-    slider->Value(spec.slider.value);
+    slider->setTickInterval(design.slider.tickInterval);
+    slider->setSingleStep(design.slider.smallStep);
+    slider->setPageStep(design.slider.largeStep);
+    slider->Value(design.slider.value);
     return slider;
 }
 
-QWidget* create(const Control& spec, QWidget* parent)
+QWidget* create(const Control& design, QWidget* parent)
 {
-    switch (spec.kind) {
+    switch (design.kind) {
     case Kind::CommandButton:
-        return createButton(spec, parent);
+        return createButton(design, parent);
     case Kind::TextBox:
-        return createTextBox(spec, parent);
+        return createTextBox(design, parent);
     case Kind::Label:
-        return createLabel(spec, parent);
+        return createLabel(design, parent);
     case Kind::DropDownList:
         return new DropDownList(parent);
     case Kind::Frame:
-        return new QGroupBox(spec.caption, parent);
+        return new QGroupBox(design.caption, parent);
     case Kind::Slider:
-        return createSlider(spec, parent);
+        return createSlider(design, parent);
     case Kind::CheckBox:
-        return new QCheckBox(spec.caption, parent);
+        return new QCheckBox(design.caption, parent);
     }
     return nullptr;
 }
@@ -92,12 +92,12 @@ T* find(const QHash<QString, QWidget*>& widgets, const char* name)
 MainWindowControls MainWindowControls::build(QWidget& window, ScreenMetrics metrics)
 {
     QHash<QString, QWidget*> widgets;
-    for (const Control& spec : ControlInventory::controls()) {
-        QWidget* parent = spec.inside.isEmpty() ? &window : widgets.value(spec.inside);
-        QWidget* widget = create(spec, parent);
-        widget->setObjectName(spec.name);
-        place(*widget, spec.place, metrics);
-        widgets.insert(spec.name, widget);
+    for (const Control& design : ControlInventory::controls()) {
+        QWidget* parent = design.inside.isEmpty() ? &window : widgets.value(design.inside);
+        QWidget* widget = create(design, parent);
+        widget->setObjectName(design.name);
+        place(*widget, design.place, metrics);
+        widgets.insert(design.name, widget);
     }
 
     MainWindowControls c;
