@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 preset="${1:-default}"
 
-tools/setup.sh
+# Xvfb and xdotool drive the real window end to end; clang builds the fuzz target.
+tools/setup.sh xvfb xauth xdotool clang libclang-rt-14-dev libbenchmark-dev
 export QT_QPA_PLATFORM=offscreen
 if [ "${CI:-}" = true ]; then export LUMO_WERROR=ON; fi
 cmake --preset "$preset" ${LUMO_WERROR:+-DLUMO_WERROR=$LUMO_WERROR} >/dev/null
