@@ -193,8 +193,9 @@ bool BoardConfigParser::readFaults()
         return false;
     if (f.grabError == 0 && (f.grabErrorAfter > 0 || f.grabErrorEvery > 0))
         return fail(BoardError::OutOfRange, QStringLiteral("faults/grab_error must not be 0 when grab errors are injected"));
-    for (const auto& [key, text] : m_values) {
-        if (key != QLatin1String("faults/fail_operation") || text.isEmpty())
+    for (const auto& entry : m_values) {
+        const QString& text = entry.second;
+        if (entry.first != QLatin1String("faults/fail_operation") || text.isEmpty())
             continue;
         const auto found = std::find_if(operationNames().begin(), operationNames().end(),
                                         [&](const QString& n) { return n.compare(text, Qt::CaseInsensitive) == 0; });
