@@ -1,14 +1,8 @@
 #include "GrabCommandLine.h"
-#include "CallLog.h"
-#include "FakeCounter.h"
-#include "FakeFileAccess.h"
-#include "FakeImage.h"
-#include "FakeSleeper.h"
-#include "FakeVideo.h"
-#include "GrabComponents.h"
 #include "GrabExitStatus.h"
 #include "GrabOptionsPrinter.h"
 #include "GrabProgram.h"
+#include "GrabRig.h"
 
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -175,14 +169,8 @@ TEST(GrabCommandLineHelp, ListsEveryOption)
 // says nothing on standard output; the help goes to standard output with status 0.
 TEST(GrabProgramCommandLine, StatusAndStreamsOfRefusalAndHelp)
 {
-    CallLog log;
-    FakeVideo video(log);
-    FakeImage images[4] { FakeImage(0), FakeImage(1), FakeImage(2), FakeImage(3) };
-    FakeFileAccess writer(log);
-    FakeCounter counter(log);
-    FakeSleeper sleeper(&log);
-    const GrabComponents components { video, { &images[0], &images[1], &images[2], &images[3] }, writer,
-        counter, sleeper, {} };
+    GrabRig rig;
+    const GrabComponents components = rig.components();
 
     struct Case {
         QStringList arguments;
@@ -202,7 +190,7 @@ TEST(GrabProgramCommandLine, StatusAndStreamsOfRefusalAndHelp)
         EXPECT_EQ(outText.isEmpty(), !c.toOut);
         EXPECT_EQ(errText.count(QLatin1Char('\n')), c.toOut ? 0 : 1) << errText.toStdString();
     }
-    EXPECT_EQ(log.calls(), QStringList());
+    EXPECT_EQ(rig.log.calls(), QStringList());
 }
 
 } // namespace
