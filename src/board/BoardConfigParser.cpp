@@ -36,7 +36,9 @@ const QStringList& knownKeys()
 int strayLine(const QByteArray& text)
 {
     int lineNumber = 0;
-    for (const QByteArray& raw : text.split('\n')) {
+    // Editors on Windows begin UTF-8 files with a byte order mark, which QSettings skips too.
+    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
+    for (const QByteArray& raw : body.split('\n')) {
         ++lineNumber;
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.contains('='))
