@@ -7,6 +7,7 @@
 class Binarizer {
 public:
     // grey: width x height bytes, rows packed; binary: height rows of (width + 7) / 8 bytes.
+    // Widths above the board limit of 8192 are cut at the limit.
     static void binarize(const uint8_t* grey, int32_t width, int32_t height, int32_t level, uint8_t* binary);
 
 private:
