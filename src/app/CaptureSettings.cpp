@@ -2,6 +2,7 @@
 
 #include "ChannelMapping.h"
 #include "ComponentError.h"
+#include "ExposureUnits.h"
 #include "DropDownList.h"
 #include "LumoDisplayEx.h"
 #include "LumoVideo.h"
@@ -12,17 +13,6 @@
 #include <QLineEdit>
 
 namespace {
-
-constexpr int32_t MicrosecondsPerMillisecond = 1000;
-
-// The device takes microseconds in 32 bits; a product that does not fit must fail, not wrap.
-int32_t millisecondsToMicroseconds(int32_t milliseconds)
-{
-    int32_t microseconds = 0;
-    if (__builtin_mul_overflow(milliseconds, MicrosecondsPerMillisecond, &microseconds))
-        throw ComponentError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
-    return microseconds;
-}
 
 // The slider's value in its text box, written whatever the state.
 int32_t echoSlider(const ScrollSlider& slider, QLineEdit& text)
@@ -80,7 +70,7 @@ void CaptureSettings::sldExposure_Scroll()
 {
     const int32_t milliseconds = echoSlider(*m_controls.sldExposure, *m_controls.txtExposure);
     if (m_state.blnVideoOpen)
-        m_components.video->SetExposure(millisecondsToMicroseconds(milliseconds));
+        m_components.video->SetExposure(exposureMicroseconds(milliseconds));
 }
 
 void CaptureSettings::sldOffset_Scroll()

@@ -3,6 +3,7 @@
 #include "ChannelMapping.h"
 #include "ChannelPath.h"
 #include "ComponentError.h"
+#include "ExposureUnits.h"
 #include "GrabExitStatus.h"
 #include "GrabFailure.h"
 #include "LumoFileAccess.h"
@@ -16,17 +17,6 @@
 #include <QTextStream>
 
 namespace {
-
-constexpr int32_t kMicrosecondsPerMillisecond = 1000;
-
-// The board takes microseconds in 32 bits; a product that does not fit must fail, not wrap.
-int32_t exposureMicroseconds(int32_t milliseconds)
-{
-    int32_t microseconds = 0;
-    if (__builtin_mul_overflow(milliseconds, kMicrosecondsPerMillisecond, &microseconds))
-        throw ComponentError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
-    return microseconds;
-}
 
 QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
