@@ -1,0 +1,118 @@
+// Arbitrary bytes as the board's .ini file: open, bind, grab in every trigger mode, close.
+// Every input must end in an error code or a working board; the sanitizers and libFuzzer's
+// timeout and memory limits catch the rest.
+#include "BoardClock.h"
+#include "ComponentError.h"
+#include "ImageBuffer.h"
+#include "SimulatedBoard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// Frame timing that never sleeps, so that trigger timeouts and long exposures cost nothing.
+class ManualClock : public BoardClock {
+public:
+    int64_t nowUs() override { return m_now; }
+    void waitUntilUs(int64_t timeUs) override { m_now = std::max(m_now, timeUs); }
+
+private:
+    int64_t m_now = 0;
+};
+
+struct Workspace {
+    QCoreApplication* app = nullptr;
+    QTemporaryDir* dir = nullptr;
+    QString iniPath;
+};
+
+Workspace& workspace()
+{
+    static Workspace space;
+    return space;
+}
+
+// Registered after Qt's own globals exist, so it runs before they are torn down at exit.
+void removeWorkspace()
+{
+    Workspace& space = workspace();
+    delete space.dir;
+    space.dir = nullptr;
+    delete space.app;
+    space.app = nullptr;
+}
+
+// Calls that the file asks to fail throw; that is an answer, not a fault.
+template <typename Call>
+void tolerate(Call&& call)
+{
+    try {
+        call();
+    } catch (const ComponentError&) {
+    }
+}
+
+void exercise(SimulatedBoard& board, std::array<ImageBuffer, 4>& images)
+{
+    int32_t code = 0;
+    tolerate([&] { board.GetErrorCode(code); });
+    int32_t type = 0;
+    tolerate([&] { board.GetBoardType(type); });
+    for (int32_t i = 0; i < 4; ++i) {
+        int32_t channel = i;
+        tolerate([&] { board.SetupImage(channel, images[static_cast<size_t>(i)]); });
+        tolerate([&] { board.AttachImage(channel, images[static_cast<size_t>(i)]); });
+    }
+    for (int32_t trigger = 0; trigger < 3; ++trigger) {
+        tolerate([&] { board.SetTriggerMode(trigger); });
+        tolerate([&] { board.SetImageType(2); });
+        tolerate([&] { board.SetChannelMode(trigger == 1 ? 2 : 1); });
+        tolerate([&] { board.SelectChannel(trigger == 1 ? 2 : trigger); });
+        tolerate([&] { board.Grab(); });
+        tolerate([&] { board.GetErrorCode(code); });
+    }
+    tolerate([&] { board.Close(); });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    Workspace& space = workspace();
+    space.app = new QCoreApplication(*argc, *argv);
+    space.dir = new QTemporaryDir();
+    if (!space.dir->isValid())
+        std::abort();
+    std::atexit(removeWorkspace);
+    // The seeds' replay paths (images/...) resolve to the samples' images.
+    QFile::link(QStringLiteral(LUMO_SAMPLES_DIR "/images"), space.dir->filePath(QStringLiteral("images")));
+    space.iniPath = space.dir->filePath(QStringLiteral("board.ini"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Workspace& space = workspace();
+    {
+        QFile file(space.iniPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            std::abort();
+        file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    }
+    ManualClock clock;
+    std::array<ImageBuffer, 4> images;
+    SimulatedBoard board(clock);
+    board.setReasonSink([](const QString&) {});
+    board.ConfFilePath(space.iniPath);
+    tolerate([&] { board.Open(); });
+    exercise(board, images);
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "MonkeyOperator.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+// CI runs one fixed seed; LUMO_MONKEY_SEED and LUMO_MONKEY_ACTIONS run others and longer.
+uint32_t seed()
+{
+    bool ok = false;
+    const uint32_t value = qEnvironmentVariable("LUMO_MONKEY_SEED").toUInt(&ok);
+    return ok ? value : 20261222u;
+}
+
+int actions()
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue("LUMO_MONKEY_ACTIONS", &ok);
+    return ok && value > 0 ? value : 3000;
+}
+
+QString lastActions(const QStringList& done)
+{
+    const qsizetype shown = std::min<qsizetype>(done.size(), 60);
+    return QStringLiteral("... %1 earlier actions\n").arg(done.size() - shown) + done.mid(done.size() - shown).join(u'\n');
+}
+
+// Thousands of random operator actions on the real window and board: every button, list entry,
+// slider move, resize and minimize, both dialogs answered at random, reselection of sample and
+// faulty configurations; after each action the gating state, the freerun switch, the timer and
+// the grid layout must agree, and no failure may reach the top-level report unless the
+// configuration in force asks operations to fail.
+TEST(OperatorMonkey, RandomActionsKeepEveryInvariant)
+{
+    const uint32_t chosen = seed();
+    MonkeyOperator monkey(chosen);
+    QStringList done{monkey.start()};
+    const int count = actions();
+    for (int i = 0; i <= count; ++i) {
+        const QString problem = monkey.violation();
+        if (!problem.isEmpty()) {
+            FAIL() << "seed " << chosen << " (LUMO_MONKEY_SEED=" << chosen << "), after action " << done.size()
+                   << ": " << problem.toStdString() << "\nactions:\n" << lastActions(done).toStdString();
+        }
+        done.append(i < count ? monkey.act() : monkey.close());
+    }
+    std::printf("seed %u: %d actions, %d ticks delivered, %d messages\n", chosen, count, monkey.ticksDelivered(),
+                monkey.messagesShown());
+    EXPECT_GT(monkey.ticksDelivered(), 0) << "freerun never ran: the action mix no longer reaches it";
+    EXPECT_GT(monkey.messagesShown(), 0) << "no fault ever showed: the faulty boards are not reached";
+    const QString problem = monkey.violation();
+    EXPECT_TRUE(problem.isEmpty()) << "seed " << chosen << " on closing: " << problem.toStdString();
+}
+
+} // namespace
