@@ -8,7 +8,11 @@ std::optional<double> fitZoom(float displayWidthTwips, float displayHeightTwips,
         return std::nullopt;
     const double horizontal = static_cast<double>(displayWidthTwips) / metrics.twipsPerPixelX / imageWidth;
     const double vertical = static_cast<double>(displayHeightTwips) / metrics.twipsPerPixelY / imageHeight;
-    return horizontal < vertical ? horizontal : vertical;
+    const double ratio = horizontal < vertical ? horizontal : vertical;
+    // A window too small for the grid leaves display 0 without extent; a zoom of 0 is no zoom.
+    if (!(ratio > 0.0))
+        return std::nullopt;
+    return ratio;
 }
 
 std::optional<double> zoomedOut(double zoom)

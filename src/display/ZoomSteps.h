@@ -13,7 +13,7 @@ inline constexpr double upperZoomLimit = 10.0;
 inline constexpr double unitZoom = 1.0;
 
 // The smaller of the two ratios at which an image fits the display's whole extent in unrounded
-// pixels (equal ratios give the vertical one); none when the image has no pixels.
+// pixels (equal ratios give the vertical one); none when the image or the display has no pixels.
 std::optional<double> fitZoom(float displayWidthTwips, float displayHeightTwips, ScreenMetrics metrics,
     int32_t imageWidth, int32_t imageHeight);
 

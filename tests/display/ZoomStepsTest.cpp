@@ -34,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(Ratios, FitTable,
         FitCase { "DifferentScreenFactors", 4000, 4000, { 10, 20 }, 100, 100, 2.0 },
         FitCase { "LargerThanTen", 4095, 3855, { 15, 15 }, 20, 20, 257.0 / 20.0 },
         FitCase { "ZeroWidthImage", 4095, 3855, { 15, 15 }, 0, 480, std::nullopt },
-        FitCase { "ZeroHeightImage", 4095, 3855, { 15, 15 }, 640, 0, std::nullopt }),
+        FitCase { "ZeroHeightImage", 4095, 3855, { 15, 15 }, 640, 0, std::nullopt },
+        // A window shrunk below the grid leaves display 0 at 0 twips; a zoom of 0 was refused.
+        FitCase { "ZeroWidthDisplay", 0, 3855, { 15, 15 }, 640, 480, std::nullopt },
+        FitCase { "ZeroHeightDisplay", 4095, 0, { 15, 15 }, 640, 480, std::nullopt }),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct StepCase {
