@@ -1,0 +1,66 @@
+// Reads what the end-to-end script cannot: image files' sizes and a fingerprint of a screen area.
+//   e2e_image_probe size FILE...        one line per file: "WIDTHxHEIGHT LEVELS" (distinct pixel values)
+//   e2e_image_probe screen X Y W H      one line: a hash of that area of the X screen
+// Exits 1 when a file does not decode or the screen cannot be read.
+#include <QCryptographicHash>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+#include <cstdio>
+
+namespace {
+
+int distinctPixelValues(const QImage& image)
+{
+    QSet<QRgb> values;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            values.insert(image.pixel(x, y));
+    }
+    return static_cast<int>(values.size());
+}
+
+int printSizes(const QStringList& files)
+{
+    for (const QString& file : files) {
+        const QImage image(file);
+        if (image.isNull()) {
+            std::fprintf(stderr, "cannot decode %s\n", qPrintable(file));
+            return 1;
+        }
+        std::printf("%dx%d %d\n", image.width(), image.height(), distinctPixelValues(image));
+    }
+    return 0;
+}
+
+int printScreenHash(const QStringList& rect)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || rect.size() != 4)
+        return 1;
+    const QImage area =
+        screen->grabWindow(0, rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt()).toImage().convertToFormat(
+            QImage::Format_RGB32);
+    if (area.isNull())
+        return 1;
+    const QByteArray bytes(reinterpret_cast<const char*>(area.constBits()), static_cast<qsizetype>(area.sizeInBytes()));
+    std::printf("%s\n", QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().constData());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const QString mode = arguments.isEmpty() ? QString() : arguments.takeFirst();
+    if (mode == QLatin1String("size"))
+        return printSizes(arguments);
+    if (mode == QLatin1String("screen"))
+        return printScreenHash(arguments);
+    std::fprintf(stderr, "usage: e2e_image_probe size FILE... | screen X Y W H\n");
+    return 2;
+}
