@@ -1,0 +1,70 @@
+#pragma once
+
+#include "MonoFrameConverter.h"
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+typedef struct _ArvCamera ArvCamera;
+typedef struct _ArvStream ArvStream;
+
+// One GenICam camera through Aravis, streaming Mono8 frames continuously from open to destruction.
+// Every call returns within a bounded time; a camera that stops answering is reported, not awaited.
+class GenICamCamera {
+public:
+    // Hands out a new reference to the camera with this identifier, or null with a reason.
+    using Opener = std::function<ArvCamera*(const QString& id, QString& reason)>;
+    // Aravis' own lookup: a device id, serial number, or a GigE Vision camera's address.
+    static Opener aravisOpener();
+
+    struct Outcome {
+        int32_t code = 0;  // a BoardError or CameraError code, 0 on success
+        QString reason;
+    };
+
+    // Opens, sets Mono8, free running, and starts the stream; null with the outcome on failure.
+    static std::unique_ptr<GenICamCamera> open(const QString& id, const Opener& opener, Outcome& outcome);
+    ~GenICamCamera();
+    GenICamCamera(const GenICamCamera&) = delete;
+    GenICamCamera& operator=(const GenICamCamera&) = delete;
+
+    const QString& id() const { return m_id; }
+    int32_t width() const { return m_width; }
+    int32_t height() const { return m_height; }
+    bool hasBlackLevel() const { return m_hasBlackLevel; }
+    // Set when the camera's control channel has been lost (unplugged, gone from the network).
+    bool lost() const { return m_lost.load(); }
+
+    // 0 free running, 1 software trigger, 2 the given line; false with a reason when refused.
+    bool setTriggerMode(int32_t mode, const QString& line, QString& reason);
+    bool setExposure(int32_t microseconds, QString& reason);
+    bool exposure(int32_t& microseconds);
+    bool setBlackLevel(int32_t level, QString& reason);
+
+    // Drops the frames already waiting, so that the next frame is one taken after this call.
+    void flush();
+    bool softwareTrigger(QString& reason);
+    // Waits for a frame until the monotonic deadline (microseconds, g_get_monotonic_time) and
+    // converts it; a timeout has code CameraError::FrameTimeout before the caller refines it.
+    Outcome waitFrame(int64_t deadlineUs, const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
+                      std::shared_ptr<ImageFrame>& frame);
+
+private:
+    GenICamCamera(const QString& id, ArvCamera* camera);
+    bool start(Outcome& outcome);
+    void stop();
+    static void onControlLost(void* device, void* self);
+
+    QString m_id;
+    ArvCamera* m_camera = nullptr;
+    ArvStream* m_stream = nullptr;
+    unsigned long m_lostHandler = 0;
+    std::atomic<bool> m_lost{false};
+    bool m_acquiring = false;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    bool m_hasBlackLevel = false;
+};
