@@ -1,0 +1,13 @@
+#pragma once
+
+#include "MessageBox.h"
+
+// Writes every message to standard error and counts them; a soak has no operator to close them.
+class SoakMessageBox : public MessageBox {
+public:
+    void show(const QString& text, const QString& title, MessageIcon icon) override;
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
