@@ -11,3 +11,9 @@ if [ "${CI:-}" = true ]; then export LUMO_WERROR=ON; fi
 cmake --preset "$preset" ${LUMO_WERROR:+-DLUMO_WERROR=$LUMO_WERROR} >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
+
+# A short fuzz of the board's configuration file; ./fuzz.sh SECONDS runs a longer one.
+if [ "$preset" = default ]; then
+  ./fuzz.sh "${LUMO_FUZZ_SMOKE_SECONDS:-30}" >build/fuzz-smoke.log 2>&1 || { tail -n 60 build/fuzz-smoke.log; exit 1; }
+  grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' build/fuzz-smoke.log || true
+fi
