@@ -92,7 +92,9 @@ void MonkeyOperator::onMessage(const RecordingMessageBox::Shown& shown)
 {
     const bool topLevelReport =
         shown.title == DeviceSetupTexts::applicationTitle() && shown.icon == MessageIcon::Warning;
-    if (topLevelReport && !m_faultyNow && !m_faultyBefore && m_unexpectedReport.isEmpty())
+    if (topLevelReport && (m_faultyNow || m_faultyBefore))
+        ++m_injectedReports;
+    else if (topLevelReport && m_unexpectedReport.isEmpty())
         m_unexpectedReport = shown.text;
     // A real message box runs a nested event loop, in which the running timer's ticks come in.
     static int depth = 0;

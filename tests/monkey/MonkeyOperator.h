@@ -77,6 +77,8 @@ public:
 
     int ticksDelivered() const { return m_ticks; }
     int messagesShown() const { return static_cast<int>(m_messages.shown.size()); }
+    // Failures that reached the top-level report while a file asked operations to fail.
+    int injectedReports() const { return m_injectedReports; }
 
 private:
     MainWindowServices services();
@@ -112,4 +114,5 @@ private:
     bool m_faultyBefore = false;
     QString m_unexpectedReport;
     int m_ticks = 0;
+    int m_injectedReports = 0;
 };

@@ -47,10 +47,13 @@ TEST(OperatorMonkey, RandomActionsKeepEveryInvariant)
         }
         done.append(i < count ? monkey.act() : monkey.close());
     }
-    std::printf("seed %u: %d actions, %d ticks delivered, %d messages\n", chosen, count, monkey.ticksDelivered(),
-                monkey.messagesShown());
-    EXPECT_GT(monkey.ticksDelivered(), 0) << "freerun never ran: the action mix no longer reaches it";
-    EXPECT_GT(monkey.messagesShown(), 0) << "no fault ever showed: the faulty boards are not reached";
+    std::printf("seed %u: %d actions, %d ticks delivered, %d messages, %d reports of injected failures\n", chosen,
+                count, monkey.ticksDelivered(), monkey.messagesShown(), monkey.injectedReports());
+    // A run this long that never reaches freerun or an injected failure tests too little.
+    if (count >= 1000) {
+        EXPECT_GT(monkey.ticksDelivered(), 0) << "freerun never ran";
+        EXPECT_GT(monkey.injectedReports(), 0) << "no failing operation was ever reached";
+    }
     const QString problem = monkey.violation();
     EXPECT_TRUE(problem.isEmpty()) << "seed " << chosen << " on closing: " << problem.toStdString();
 }
