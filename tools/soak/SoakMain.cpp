@@ -3,6 +3,7 @@
 // the resident memory after warm-up and at the end. Exits 1 when memory grew by more than the
 // allowed amount or a message interrupted the run.
 #include "DisplayWidget.h"
+#include "DropDownList.h"
 #include "FileWriter.h"
 #include "ImageBuffer.h"
 #include "ImageSaveDialog.h"
@@ -51,7 +52,9 @@ public:
 
 void usage()
 {
-    std::fprintf(stderr, "usage: lumosoak [TICKS] [--ini FILE]   (default 100000 ticks, a 640 x 480 four-channel board)\n");
+    std::fprintf(stderr, "usage: lumosoak [TICKS] [--ini FILE] [--channel POSITION]\n"
+                         "  default: 100000 ticks, a 640 x 480 four-channel board, channel list position 0 (CH0);\n"
+                         "  position 4 grabs the pair CH0-1\n");
 }
 
 QString writeDefaultIni(const QTemporaryDir& dir)
@@ -74,10 +77,13 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments().mid(1);
     int64_t ticks = 100000;
     QString ini;
+    int channelPosition = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         bool ok = true;
         if (args[i] == QStringLiteral("--ini") && i + 1 < args.size())
             ini = args[++i];
+        else if (args[i] == QStringLiteral("--channel") && i + 1 < args.size())
+            channelPosition = args[++i].toInt();
         else if ((ticks = args[i].toLongLong(&ok)), !ok || ticks <= 0)
             return usage(), 2;
     }
@@ -110,6 +116,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the board did not start with %s\n", qPrintable(ini));
         return 1;
     }
+    DropDownList* channels = window.controls().cboChannel;
+    if (channelPosition < 0 || channelPosition >= channels->ListCount()) {
+        std::fprintf(stderr, "the channel list has no position %d\n", channelPosition);
+        return 2;
+    }
+    channels->setCurrentIndex(channelPosition);
     window.controls().cmdFreerun->click();
     Timer* timer = window.controls().Timer1;
 
