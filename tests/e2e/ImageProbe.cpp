@@ -1,7 +1,8 @@
 // Reads what the end-to-end script cannot: image files' sizes and a fingerprint of a screen area.
 //   e2e_image_probe size FILE...        one line per file: "WIDTHxHEIGHT LEVELS" (distinct pixel values)
 //   e2e_image_probe screen X Y W H      one line: a hash of that area of the X screen
-// Exits 1 when a file does not decode or the screen cannot be read.
+//   e2e_image_probe grab WINDOW FILE    writes what the X window with that id shows as a PNG file
+// Exits 1 when a file does not decode or the screen cannot be read or written.
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
@@ -50,6 +51,17 @@ int printScreenHash(const QStringList& rect)
     return 0;
 }
 
+int saveWindow(const QStringList& arguments)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    bool isNumber = false;
+    const WId window = arguments.size() == 2 ? arguments[0].toULongLong(&isNumber) : 0;
+    if (!screen || !isNumber)
+        return 1;
+    // Screenshots go into the repository: the highest compression keeps them small.
+    return screen->grabWindow(window).save(arguments[1], "PNG", 0) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -61,6 +73,8 @@ int main(int argc, char** argv)
         return printSizes(arguments);
     if (mode == QLatin1String("screen"))
         return printScreenHash(arguments);
-    std::fprintf(stderr, "usage: e2e_image_probe size FILE... | screen X Y W H\n");
+    if (mode == QLatin1String("grab"))
+        return saveWindow(arguments);
+    std::fprintf(stderr, "usage: e2e_image_probe size FILE... | screen X Y W H | grab WINDOW FILE\n");
     return 2;
 }
