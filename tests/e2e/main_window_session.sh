@@ -23,6 +23,8 @@ beginSession() {
     local tool
     for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || skip "$tool is not installed"; done
     work=$(mktemp -d "${TMPDIR:-/tmp}/lumo-e2e-XXXXXX")
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR="$work/runtime"
     pids=()
     trap endSession EXIT
 }
@@ -68,9 +70,8 @@ launch() {
         command=(unshare --mount --propagation private sh -c 'mount -t tmpfs lumo-e2e "$0" && exec "$@"'
                  "$(dirname "$defaultFolder")" "${command[@]}")
     fi
-    mkdir -p -m 700 "$work/runtime"
     (cd "$2" && exec env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
-        -u QT_FONT_DPI QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" "${command[@]}" >"$work/app.log" 2>&1) &
+        -u QT_FONT_DPI QT_QPA_PLATFORM=xcb "${command[@]}" >"$work/app.log" 2>&1) &
     pids+=($!)
 }
 

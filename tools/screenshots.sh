@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots from the real application on a virtual display: the main window
+# with the four channels of the replaying sample board, the configuration chooser and the save
+# dialog. Usage: tools/screenshots.sh [build folder]   (default build/default; writes docs/*.png)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+buildDir=${1:-build/default}
+
+tools/setup.sh xvfb xauth xdotool
+[ -f "$buildDir/CMakeCache.txt" ] || cmake --preset default -B "$buildDir" >/dev/null
+cmake --build "$buildDir" --target lumosample e2e_image_probe >/dev/null
+probe=$root/$buildDir/tests/e2e/e2e_image_probe
+# shellcheck source=../tests/e2e/main_window_session.sh
+source tests/e2e/main_window_session.sh
+
+saveWindow() {
+    QT_QPA_PLATFORM=xcb "$probe" grab "$1" "$root/docs/$2" || fail "cannot save $2"
+    echo "docs/$2"
+}
+
+beginSession
+startDisplay
+launch "$root/$buildDir/src/app/lumosample" "$root/samples"
+
+# The chooser lists the samples by name, ignoring case; the replaying board is picked.
+chooser=$(waitForWindow "$chooserCaption")
+index=$(cd samples && ls -- *.ini | sort -f | grep -nx replay.ini | cut -d: -f1)
+xdotool key Tab Tab space
+for ((i = 1; i < index; i++)); do xdotool key Down; done
+saveWindow "$chooser" chooser.png
+xdotool key Tab space
+waitUntilGone "$chooserCaption"
+
+# One grab per channel: after each grab the focus is on Grab, seven tabs away from the channel list.
+findMainWindow
+expectNoMessageBox "after the board was opened"
+click cmdDispFull
+before=$(displayHash display3)
+for channel in 1 2 3; do
+    click cmdGrab
+    xdotool key Tab Tab Tab Tab Tab Tab Tab Down
+done
+click cmdGrab
+waitForNewImage display3 "$before" "after grabbing channel 3" >/dev/null
+saveWindow "$mainWindow" main-window.png
+
+click cmdSaveImage
+saveDialog=$(waitForWindow "$saveCaption")
+xdotool key Tab Tab Tab Tab Tab
+xdotool type --delay 30 "検査画像"
+saveWindow "$saveDialog" save-dialog.png
+xdotool key Tab space
+waitUntilGone "$saveCaption"
