@@ -43,10 +43,10 @@ bool CameraBoard::inRange(const char* operation, int32_t value, int32_t low, int
     return false;
 }
 
-void CameraBoard::refused(const QString& reason)
+void CameraBoard::refused(const GenICamCamera& camera, const QString& reason)
 {
     report(reason);
-    m_pendingError = CameraError::SettingRefused;
+    m_pendingError = camera.silent() ? CameraError::CameraLost : CameraError::SettingRefused;
 }
 
 void CameraBoard::ConfFilePath(const QString& path) { m_path = path; }
@@ -142,7 +142,7 @@ void CameraBoard::SetOffset(int32_t offset)
     QString reason;
     for (auto& camera : m_cameras) {
         if (camera && camera->hasBlackLevel() && !camera->setBlackLevel(offset, reason))
-            return refused(reason);
+            return refused(*camera, reason);
     }
     m_settings.offset = offset;
 }
@@ -156,7 +156,7 @@ void CameraBoard::SetExposure(int32_t microseconds)
     QString reason;
     for (auto& camera : m_cameras) {
         if (camera && !camera->setExposure(microseconds, reason))
-            return refused(reason);
+            return refused(*camera, reason);
     }
     m_settings.exposureUs = microseconds;
 }
@@ -189,7 +189,7 @@ void CameraBoard::SetTriggerMode(int32_t mode)
     QString reason;
     for (auto& camera : m_cameras) {
         if (camera && !camera->setTriggerMode(mode, m_config.triggerLine, reason))
-            return refused(reason);
+            return refused(*camera, reason);
     }
 }
 
@@ -265,13 +265,23 @@ int32_t CameraBoard::timeoutCode(GenICamCamera& camera) const
 {
     if (camera.lost())
         return CameraError::CameraLost;
-    return m_settings.triggerMode == 2 ? BoardError::TriggerTimeout : CameraError::FrameTimeout;
+    if (m_settings.triggerMode == 2)
+        return BoardError::TriggerTimeout;
+    // Free running or just triggered, a camera that answers sends a frame within the bound.
+    camera.markSilent();
+    return CameraError::FrameTimeout;
+}
+
+bool CameraBoard::unavailable(const GenICamCamera& camera) const
+{
+    // A free-running camera is only listened to, so a silent one may be waited for again.
+    return camera.lost() || (camera.silent() && m_settings.triggerMode != 0);
 }
 
 int32_t CameraBoard::captureAll(const std::vector<Capture>& all)
 {
     for (const Capture& capture : all) {
-        if (capture.camera->lost()) {
+        if (unavailable(*capture.camera)) {
             report(QStringLiteral("Grab failed: camera %1 is lost").arg(capture.camera->id()));
             return CameraError::CameraLost;
         }
@@ -303,6 +313,7 @@ int32_t CameraBoard::captureAll(const std::vector<Capture>& all)
             report(QStringLiteral("Grab failed: %1").arg(outcome.reason));
             return outcome.code;
         }
+        camera.markAnswering();
     }
     // Published only once every camera delivered, so that a failed grab changes no image.
     for (size_t i = 0; i < all.size(); ++i)

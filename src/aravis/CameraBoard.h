@@ -62,13 +62,15 @@ private:
     bool requireOpen(const char* operation);
     bool inRange(const char* operation, int32_t value, int32_t low, int32_t high, int32_t kept);
     // Remembers a camera's refusal so that the next grab reports it instead of a wrong image.
-    void refused(const QString& reason);
+    void refused(const GenICamCamera& camera, const QString& reason);
     int32_t openWith(const QString& path);
     int32_t applyPowerOn();
     void release();
     int32_t grabOnce();
     int32_t captureAll(const std::vector<Capture>& captures);
     int32_t timeoutCode(GenICamCamera& camera) const;
+    // A camera known to be gone fails the grab at once instead of being waited for.
+    bool unavailable(const GenICamCamera& camera) const;
     std::vector<Capture> captures(const std::vector<int>& channels) const;
 
     GenICamCamera::Opener m_opener;

@@ -4,6 +4,8 @@
 
 #include <arv.h>
 
+#include <thread>
+
 namespace {
 
 constexpr int kStreamBuffers = 4;
@@ -18,7 +20,22 @@ QString takeError(GError*& error)
     return text.isEmpty() ? QStringLiteral("unknown camera error") : text;
 }
 
+// Errors that say the camera did not answer, as opposed to refusing a value.
+bool meansSilence(const GError* error)
+{
+    return error && error->domain == ARV_DEVICE_ERROR &&
+           (error->code == ARV_DEVICE_ERROR_TIMEOUT || error->code == ARV_DEVICE_ERROR_NOT_CONNECTED ||
+            error->code == ARV_DEVICE_ERROR_TRANSFER_ERROR || error->code == ARV_DEVICE_ERROR_PROTOCOL_ERROR);
+}
+
 } // namespace
+
+QString GenICamCamera::take(GError*& error)
+{
+    if (meansSilence(error))
+        m_silent = true;
+    return takeError(error);
+}
 
 GenICamCamera::Opener GenICamCamera::aravisOpener()
 {
@@ -53,7 +70,7 @@ bool GenICamCamera::start(Outcome& outcome)
     GError* error = nullptr;
     const auto refuse = [&](const char* what) {
         outcome = {CameraError::FeatureRefusedAtOpen,
-                   QStringLiteral("camera %1 refuses %2: %3").arg(m_id, QLatin1String(what), takeError(error))};
+                   QStringLiteral("camera %1 refuses %2: %3").arg(m_id, QLatin1String(what), take(error))};
         return false;
     };
     arv_camera_set_pixel_format(m_camera, ARV_PIXEL_FORMAT_MONO_8, &error);
@@ -100,23 +117,43 @@ void GenICamCamera::stop()
     if (!m_acquiring)
         return;
     m_acquiring = false;
-    // A lost camera would only make the stop command wait for its retries.
-    if (!lost())
+    // A silent camera would only make the stop command wait for its retries.
+    if (!silent())
         arv_camera_stop_acquisition(m_camera, nullptr);
 }
 
 GenICamCamera::~GenICamCamera()
 {
     stop();
+    // Disconnected here, so that the heartbeat thread never calls into a destroyed object.
     if (m_lostHandler)
         g_signal_handler_disconnect(arv_camera_get_device(m_camera), m_lostHandler);
-    if (m_stream)
-        g_object_unref(m_stream);
-    g_object_unref(m_camera);
+    dispose();
+}
+
+void GenICamCamera::dispose()
+{
+    ArvStream* stream = m_stream;
+    ArvCamera* camera = m_camera;
+    const auto release = [stream, camera] {
+        if (stream)
+            g_object_unref(stream);
+        g_object_unref(camera);
+    };
+    // Releasing a camera that went away waits for every retry of its last commands (seconds);
+    // the operator's Close must not.
+    if (silent())
+        std::thread(release).detach();
+    else
+        release();
 }
 
 bool GenICamCamera::setTriggerMode(int32_t mode, const QString& line, QString& reason)
 {
+    if (silent()) {
+        reason = QStringLiteral("camera %1 does not answer").arg(m_id);
+        return false;
+    }
     GError* error = nullptr;
     // Trigger features are commonly locked while the camera streams.
     stop();
@@ -127,21 +164,27 @@ bool GenICamCamera::setTriggerMode(int32_t mode, const QString& line, QString& r
         const QByteArray source = mode == 1 ? QByteArrayLiteral("Software") : line.toUtf8();
         arv_camera_set_trigger(m_camera, source.constData(), &error);
     }
-    reason = takeError(error);
+    reason = take(error);
     if (!reason.isEmpty())
         reason = QStringLiteral("camera %1 refuses trigger mode %2: %3").arg(m_id).arg(mode).arg(reason);
+    if (silent())
+        return false;
     arv_camera_start_acquisition(m_camera, &error);
     m_acquiring = error == nullptr;
-    if (const QString startFailed = takeError(error); !startFailed.isEmpty() && reason.isEmpty())
+    if (const QString startFailed = take(error); !startFailed.isEmpty() && reason.isEmpty())
         reason = QStringLiteral("camera %1 does not restart acquisition: %2").arg(m_id, startFailed);
     return reason.isEmpty();
 }
 
 bool GenICamCamera::setExposure(int32_t microseconds, QString& reason)
 {
+    if (silent()) {
+        reason = QStringLiteral("camera %1 does not answer").arg(m_id);
+        return false;
+    }
     GError* error = nullptr;
     arv_camera_set_exposure_time(m_camera, double(microseconds), &error);
-    reason = takeError(error);
+    reason = take(error);
     if (reason.isEmpty())
         return true;
     reason = QStringLiteral("camera %1 refuses exposure %2 us: %3").arg(m_id).arg(microseconds).arg(reason);
@@ -150,9 +193,11 @@ bool GenICamCamera::setExposure(int32_t microseconds, QString& reason)
 
 bool GenICamCamera::exposure(int32_t& microseconds)
 {
+    if (silent())
+        return false;
     GError* error = nullptr;
     const double value = arv_camera_get_exposure_time(m_camera, &error);
-    if (!takeError(error).isEmpty() || !(value >= 0.0 && value <= 2147483647.0))
+    if (!take(error).isEmpty() || !(value >= 0.0 && value <= 2147483647.0))
         return false;
     microseconds = static_cast<int32_t>(value + 0.5);
     return true;
@@ -160,9 +205,13 @@ bool GenICamCamera::exposure(int32_t& microseconds)
 
 bool GenICamCamera::setBlackLevel(int32_t level, QString& reason)
 {
+    if (silent()) {
+        reason = QStringLiteral("camera %1 does not answer").arg(m_id);
+        return false;
+    }
     GError* error = nullptr;
     arv_camera_set_black_level(m_camera, double(level), &error);
-    reason = takeError(error);
+    reason = take(error);
     if (reason.isEmpty())
         return true;
     reason = QStringLiteral("camera %1 refuses black level %2: %3").arg(m_id).arg(level).arg(reason);
@@ -181,9 +230,13 @@ void GenICamCamera::flush()
 
 bool GenICamCamera::softwareTrigger(QString& reason)
 {
+    if (silent()) {
+        reason = QStringLiteral("camera %1 does not answer").arg(m_id);
+        return false;
+    }
     GError* error = nullptr;
     arv_camera_software_trigger(m_camera, &error);
-    reason = takeError(error);
+    reason = take(error);
     if (reason.isEmpty())
         return true;
     reason = QStringLiteral("camera %1 does not take the software trigger: %2").arg(m_id, reason);

@@ -10,6 +10,7 @@
 
 typedef struct _ArvCamera ArvCamera;
 typedef struct _ArvStream ArvStream;
+typedef struct _GError GError;
 
 // One GenICam camera through Aravis, streaming Mono8 frames continuously from open to destruction.
 // Every call returns within a bounded time; a camera that stops answering is reported, not awaited.
@@ -37,6 +38,12 @@ public:
     bool hasBlackLevel() const { return m_hasBlackLevel; }
     // Set when the camera's control channel has been lost (unplugged, gone from the network).
     bool lost() const { return m_lost.load(); }
+    // Set when the camera stopped answering: a command timed out or no frame came in time while it
+    // streams on its own. Commands to a silent camera are not sent, so none of them can stall.
+    bool silent() const { return m_silent || lost(); }
+    void markSilent() { m_silent = true; }
+    // A frame came again: the camera answers (a lost control channel stays lost).
+    void markAnswering() { m_silent = false; }
 
     // 0 free running, 1 software trigger, 2 the given line; false with a reason when refused.
     bool setTriggerMode(int32_t mode, const QString& line, QString& reason);
@@ -57,6 +64,11 @@ private:
     bool start(Outcome& outcome);
     void stop();
     static void onControlLost(void* device, void* self);
+    // The error's text, freed; a timeout or lost connection also marks the camera silent.
+    QString take(GError*& error);
+    // Releases the Aravis objects; a silent camera's release waits for Aravis' retries, so it
+    // happens on a thread of its own.
+    void dispose();
 
     QString m_id;
     ArvCamera* m_camera = nullptr;
@@ -64,6 +76,7 @@ private:
     unsigned long m_lostHandler = 0;
     std::atomic<bool> m_lost{false};
     bool m_acquiring = false;
+    bool m_silent = false;
     int32_t m_width = 0;
     int32_t m_height = 0;
     bool m_hasBlackLevel = false;

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "CameraBoard.h"
+#include "GenICamCamera.h"
+#include "ImageBuffer.h"
+
+#include <arv.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <array>
+#include <vector>
+
+// A temporary folder holding one .ini file per test.
+class IniFolder {
+public:
+    QString write(const QByteArray& text, const QString& name = QStringLiteral("board.ini"))
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(text);
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Aravis' GigE Vision fake camera served on the loopback interface; the address is its id, so
+// that opening it never broadcasts a discovery on another interface.
+class LoopbackCamera {
+public:
+    static constexpr const char* kAddress = "127.0.0.1";
+
+    LoopbackCamera() : m_camera(arv_gv_fake_camera_new(kAddress, "LUMO0")) {}
+    ~LoopbackCamera() { stop(); }
+    LoopbackCamera(const LoopbackCamera&) = delete;
+    LoopbackCamera& operator=(const LoopbackCamera&) = delete;
+
+    bool running() const { return m_camera && arv_gv_fake_camera_is_running(m_camera); }
+    // Takes the camera off the network, as an unplugged cable would.
+    void stop()
+    {
+        if (m_camera)
+            g_object_unref(m_camera);
+        m_camera = nullptr;
+    }
+    guint32 exposureRegister() const
+    {
+        guint32 value = 0;
+        arv_fake_camera_read_register(arv_gv_fake_camera_get_fake_camera(m_camera), ARV_FAKE_CAMERA_REGISTER_EXPOSURE_TIME_US,
+                                      &value);
+        return value;
+    }
+
+private:
+    ArvGvFakeCamera* m_camera = nullptr;
+};
+
+// Opens Aravis' in-process fake devices, one per identifier "fake:SERIAL", so that several
+// cameras run at once; any other identifier is not found.
+inline GenICamCamera::Opener inProcessOpener()
+{
+    return [](const QString& id, QString& reason) -> ArvCamera* {
+        if (!id.startsWith(QLatin1String("fake:"))) {
+            reason = QStringLiteral("no such fake device");
+            return nullptr;
+        }
+        GError* error = nullptr;
+        ArvDevice* device = arv_fake_device_new(id.mid(5).toUtf8().constData(), &error);
+        ArvCamera* camera = device ? arv_camera_new_with_device(device, &error) : nullptr;
+        if (device)
+            g_object_unref(device);
+        if (error) {
+            reason = QString::fromUtf8(error->message);
+            g_clear_error(&error);
+        }
+        return camera;
+    };
+}
+
+// The four images of the main window, set up and attached as the application does.
+struct BoundImages {
+    std::array<ImageBuffer, 4> images;
+
+    void bind(LumoVideo& board)
+    {
+        for (int32_t i = 0; i < 4; ++i) {
+            board.SetupImage(i, images[static_cast<size_t>(i)]);
+            board.AttachImage(i, images[static_cast<size_t>(i)]);
+        }
+    }
+    std::shared_ptr<const ImageFrame> frame(int i) const { return images[static_cast<size_t>(i)].frame(); }
+};
+
+// A camera board file naming the given cameras for channels 0..3 (empty for none).
+inline QByteArray cameraIni(const QStringList& cameras, const QByteArray& extra = {})
+{
+    QByteArray text = "[board]\nbackend=aravis\n[cameras]\n";
+    for (int i = 0; i < cameras.size(); ++i) {
+        if (!cameras[i].isEmpty())
+            text += "channel" + QByteArray::number(i) + "=" + cameras[i].toUtf8() + "\n";
+    }
+    return text + extra;
+}
+
+inline bool allZero(const std::vector<uint8_t>& plane)
+{
+    for (uint8_t v : plane) {
+        if (v != 0)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,222 @@
+// The camera board with several of Aravis' in-process fake cameras at once.
+#include "BoardError.h"
+#include "Binarizer.h"
+#include "CameraBoard.h"
+#include "CameraError.h"
+#include "CameraTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InProcessCameras : public ::testing::Test {
+protected:
+    InProcessCameras() : m_board(inProcessOpener())
+    {
+        m_board.setReasonSink([this](const QString& reason) { m_reasons << reason; });
+    }
+
+    int32_t open(const QStringList& cameras, const QByteArray& extra = {})
+    {
+        m_board.ConfFilePath(m_folder.write(cameraIni(cameras, extra)));
+        m_board.Open();
+        return errorCode();
+    }
+    int32_t errorCode()
+    {
+        int32_t code = -1;
+        m_board.GetErrorCode(code);
+        return code;
+    }
+    int32_t grab()
+    {
+        m_board.Grab();
+        return errorCode();
+    }
+    int32_t boardType()
+    {
+        int32_t type = -1;
+        m_board.GetBoardType(type);
+        return type;
+    }
+
+    IniFolder m_folder;
+    CameraBoard m_board;
+    BoundImages m_images;
+    QStringList m_reasons;
+};
+
+struct TypeCase {
+    const char* fault;
+    QStringList cameras;
+    int32_t type;
+};
+
+class BoardTypes : public InProcessCameras, public ::testing::WithParamInterface<TypeCase> {};
+
+// The number and place of the cameras decide the board type the application checks.
+TEST_P(BoardTypes, FollowTheChannelsThatNameCameras)
+{
+    ASSERT_EQ(open(GetParam().cameras), 0) << m_reasons.join('\n').toStdString();
+    EXPECT_EQ(boardType(), GetParam().type) << GetParam().fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, BoardTypes,
+    ::testing::Values(TypeCase{"one camera is a two-channel board", {"fake:A"}, 7},
+                      TypeCase{"two cameras make a two-channel board", {"fake:A", "fake:B"}, 7},
+                      TypeCase{"a camera on channel 2 needs the four-channel board", {"fake:A", "", "fake:C"}, 6},
+                      TypeCase{"three cameras make a four-channel board", {"fake:A", "fake:B", "fake:C"}, 6},
+                      TypeCase{"four cameras make a four-channel board", {"fake:A", "fake:B", "fake:C", "fake:D"}, 6}));
+
+// Pair mode captures exactly the pair's cameras; the channel without a camera stays black and the
+// other pair keeps its images.
+TEST_F(InProcessCameras, PairModeCapturesThePairAndLeavesTheCameralessChannelBlack)
+{
+    ASSERT_EQ(open({"fake:A", "fake:B", "fake:C"}), 0);
+    m_images.bind(m_board);
+    const auto first = m_images.frame(0), second = m_images.frame(1), fourth = m_images.frame(3);
+    m_board.SetChannelMode(2);
+    m_board.SelectChannel(2);
+    ASSERT_EQ(grab(), 0) << m_reasons.join('\n').toStdString();
+    EXPECT_EQ(m_images.frame(0), first);
+    EXPECT_EQ(m_images.frame(1), second);
+    EXPECT_FALSE(allZero(m_images.frame(2)->grey));
+    EXPECT_EQ(m_images.frame(3), fourth);
+    EXPECT_TRUE(allZero(m_images.frame(3)->grey));
+
+    m_board.SelectChannel(0);
+    ASSERT_EQ(grab(), 0);
+    EXPECT_NE(m_images.frame(0), first);
+    EXPECT_NE(m_images.frame(1), second);
+}
+
+struct SelectionCase {
+    const char* fault;
+    int32_t mode, channel, code;
+};
+
+class Selections : public InProcessCameras, public ::testing::WithParamInterface<SelectionCase> {};
+
+// Channel mode and selection are refused as on the simulated two-channel board.
+TEST_P(Selections, OnATwoCameraBoard)
+{
+    const SelectionCase& c = GetParam();
+    ASSERT_EQ(open({"fake:A", "fake:B"}), 0);
+    m_images.bind(m_board);
+    m_board.SetChannelMode(c.mode);
+    m_board.SelectChannel(c.channel);
+    EXPECT_EQ(grab(), c.code) << c.fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, Selections,
+                         ::testing::Values(SelectionCase{"channel 1 alone", 1, 1, 0},
+                                           SelectionCase{"the first pair", 2, 0, 0},
+                                           SelectionCase{"channel 2 is not on a two-channel board", 1, 2, BoardError::BadChannelSelection},
+                                           SelectionCase{"the second pair is not either", 2, 2, BoardError::BadChannelSelection},
+                                           SelectionCase{"an odd pair start", 2, 1, BoardError::BadChannelSelection}));
+
+// The in-process camera has no BlackLevel, so the offset is applied to the pixels; the binarized
+// plane is cut after the offset.
+TEST_F(InProcessCameras, OffsetWithoutBlackLevelShiftsThePixelsBeforeBinarizing)
+{
+    ASSERT_EQ(open({"fake:A"}), 0);
+    m_images.bind(m_board);
+    m_board.SetImageType(2);
+    m_board.SetBinLevel(0);
+    m_board.SetOffset(-512);
+    ASSERT_EQ(grab(), 0);
+    auto frame = m_images.frame(0);
+    EXPECT_TRUE(allZero(frame->grey));
+    EXPECT_TRUE(allZero(frame->binary)) << "level 0 keeps every black pixel black";
+
+    m_board.SetOffset(511);
+    ASSERT_EQ(grab(), 0);
+    frame = m_images.frame(0);
+    EXPECT_TRUE(std::all_of(frame->grey.begin(), frame->grey.end(), [](uint8_t v) { return v == 255; }));
+    std::vector<uint8_t> expected(frame->binary.size());
+    Binarizer::binarize(frame->grey.data(), frame->width, frame->height, 0, expected.data());
+    EXPECT_EQ(frame->binary, expected);
+}
+
+// Image type 1 carries the binarized plane alone, cut from the camera's levels.
+TEST_F(InProcessCameras, BinarizedTypeHasOnlyTheBitPlane)
+{
+    ASSERT_EQ(open({"fake:A"}), 0);
+    m_images.bind(m_board);
+    m_board.SetImageType(1);
+    m_board.SetBinLevel(255);
+    ASSERT_EQ(grab(), 0);
+    const auto frame = m_images.frame(0);
+    EXPECT_TRUE(frame->grey.empty());
+    EXPECT_EQ(frame->binary.size(), size_t(frame->binaryStride()) * size_t(frame->height));
+    EXPECT_TRUE(allZero(frame->binary)) << "nothing is above level 255";
+}
+
+struct OpenCase {
+    const char* fault;
+    QStringList cameras;
+    int32_t code;
+};
+
+class OpenFailures : public InProcessCameras, public ::testing::WithParamInterface<OpenCase> {};
+
+// A failed Open leaves the board closed, so that a grab reports "not open" instead of using
+// the cameras that did open.
+TEST_P(OpenFailures, CloseTheBoard)
+{
+    EXPECT_EQ(open(GetParam().cameras), GetParam().code) << GetParam().fault;
+    EXPECT_FALSE(m_board.isOpen());
+    EXPECT_EQ(boardType(), 0);
+    EXPECT_EQ(grab(), BoardError::NotOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, OpenFailures,
+    ::testing::Values(OpenCase{"a camera that is not there", {"fake:A", "missing"}, CameraError::CameraNotFound},
+                      OpenCase{"no camera at all", {}, CameraError::NoCameraNamed},
+                      OpenCase{"one camera for two channels", {"fake:A", "fake:A"}, CameraError::CameraNamedTwice}));
+
+// Catches a power-on exposure the camera refuses being passed over silently.
+TEST_F(InProcessCameras, PowerOnExposureTheCameraRefusesFailsTheOpen)
+{
+    EXPECT_EQ(open({"fake:A"}, "[power_on]\nexposure_us=5\n"), CameraError::FeatureRefusedAtOpen);
+    EXPECT_FALSE(m_board.isOpen());
+}
+
+// Every call is answered on a closed board; setters there are ignored.
+TEST_F(InProcessCameras, ClosedBoardAnswersEveryCall)
+{
+    int32_t value = -1;
+    m_board.GetPairFactor(value);
+    EXPECT_EQ(value, 0);
+    m_board.SetExposure(20000);
+    m_board.GetExposure(value);
+    EXPECT_EQ(value, 10000);
+    m_board.SetTriggerMode(1);
+    m_images.bind(m_board);
+    m_board.Close();
+    EXPECT_EQ(grab(), BoardError::NotOpen);
+}
+
+// A reopen releases the bindings and goes back to the file's power-on values.
+TEST_F(InProcessCameras, ReopenResetsSettingsAndBindings)
+{
+    ASSERT_EQ(open({"fake:A"}, "[power_on]\nexposure_us=15000\nbin_level=40\noffset=-3\n"), 0);
+    m_images.bind(m_board);
+    m_board.SetExposure(30000);
+    m_board.SetBinLevel(200);
+    m_board.SetOffset(9);
+    m_board.Open();
+    ASSERT_EQ(errorCode(), 0);
+    int32_t exposure = 0, level = 0, offset = 0;
+    m_board.GetExposure(exposure);
+    m_board.GetBinLevel(level);
+    m_board.GetOffset(offset);
+    EXPECT_EQ(exposure, 15000);
+    EXPECT_EQ(level, 40);
+    EXPECT_EQ(offset, -3);
+    EXPECT_EQ(grab(), BoardError::NoBoundImage);
+}
+
+} // namespace

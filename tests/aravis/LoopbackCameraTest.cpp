@@ -1,0 +1,154 @@
+// The camera board against Aravis' GigE Vision fake camera on the loopback interface.
+#include "BoardError.h"
+#include "CameraBoard.h"
+#include "CameraError.h"
+#include "CameraTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LoopbackCameraBoard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_camera.running()) << "the fake camera could not take the loopback interface";
+        m_board.setReasonSink([this](const QString& reason) { m_reasons << reason; });
+    }
+
+    int32_t open(const QByteArray& extra = {})
+    {
+        m_board.ConfFilePath(m_folder.write(cameraIni({LoopbackCamera::kAddress}, kTiming + extra)));
+        m_board.Open();
+        return errorCode();
+    }
+    int32_t errorCode()
+    {
+        int32_t code = -1;
+        m_board.GetErrorCode(code);
+        return code;
+    }
+    int32_t grab()
+    {
+        m_board.Grab();
+        return errorCode();
+    }
+
+    // Short timeouts keep the failing grabs quick; the margin still covers the fake's 25 frames a second.
+    static constexpr const char* kTiming = "[timing]\ngrab_margin_us=400000\ntrigger_timeout_us=100000\n";
+
+    LoopbackCamera m_camera;
+    IniFolder m_folder;
+    CameraBoard m_board;
+    BoundImages m_images;
+    QStringList m_reasons;
+};
+
+// Catches a board that reports the wrong type or size, or ignores the power-on exposure.
+TEST_F(LoopbackCameraBoard, OpensAsATwoChannelBoardWithTheCamerasSizeAndExposure)
+{
+    ASSERT_EQ(open("[power_on]\nexposure_us=20000\n"), 0) << m_reasons.join('\n').toStdString();
+    int32_t type = 0, pairs = 0, exposure = 0;
+    m_board.GetBoardType(type);
+    m_board.GetPairFactor(pairs);
+    m_board.GetExposure(exposure);
+    EXPECT_EQ(type, 7);
+    EXPECT_EQ(pairs, 1);
+    EXPECT_EQ(exposure, 20000);
+    EXPECT_EQ(m_camera.exposureRegister(), 20000u);
+    m_images.bind(m_board);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m_images.frame(i)->width, 512) << "channel " << i;
+        EXPECT_EQ(m_images.frame(i)->height, 512) << "channel " << i;
+    }
+}
+
+struct TriggerCase {
+    const char* fault;
+    int32_t mode;
+    int32_t code;
+};
+
+class LoopbackTriggerModes : public LoopbackCameraBoard, public ::testing::WithParamInterface<TriggerCase> {};
+
+// Free running takes the next frame, the software trigger fires one, and an external line that
+// never pulses gives the trigger timeout instead of a hang, leaving the image as it was.
+TEST_P(LoopbackTriggerModes, GrabGivesTheModesOutcome)
+{
+    const TriggerCase& c = GetParam();
+    ASSERT_EQ(open(), 0);
+    m_images.bind(m_board);
+    m_board.SetTriggerMode(c.mode);
+    const auto before = m_images.frame(0);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(grab(), c.code) << c.fault << ", grab " << round << ": " << m_reasons.join('\n').toStdString();
+        const auto after = m_images.frame(0);
+        if (c.code != 0) {
+            EXPECT_EQ(after, before) << c.fault;
+            continue;
+        }
+        EXPECT_NE(after, before) << c.fault;
+        EXPECT_EQ(after->width, 512);
+        EXPECT_FALSE(allZero(after->grey)) << c.fault << ": the frame is black";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, LoopbackTriggerModes,
+                         ::testing::Values(TriggerCase{"free running", 0, 0}, TriggerCase{"software trigger", 1, 0},
+                                           TriggerCase{"external line without pulses", 2, BoardError::TriggerTimeout}));
+
+// Catches an exposure that stays in the board instead of reaching the camera's feature.
+TEST_F(LoopbackCameraBoard, ExposureChangeReachesTheCamera)
+{
+    ASSERT_EQ(open(), 0);
+    m_images.bind(m_board);
+    m_board.SetTriggerMode(1);
+    m_board.SetExposure(40000);
+    int32_t exposure = 0;
+    m_board.GetExposure(exposure);
+    EXPECT_EQ(exposure, 40000);
+    EXPECT_EQ(m_camera.exposureRegister(), 40000u);
+    EXPECT_EQ(grab(), 0);
+}
+
+// A value the camera refuses is reported by the next grab, once, and the old value stays.
+TEST_F(LoopbackCameraBoard, RefusedExposureBecomesTheNextGrabsCode)
+{
+    ASSERT_EQ(open("[power_on]\nexposure_us=10000\n"), 0);
+    m_images.bind(m_board);
+    m_board.SetExposure(5);  // the fake camera's exposure starts at 10 us
+    int32_t exposure = 0;
+    m_board.GetExposure(exposure);
+    EXPECT_EQ(exposure, 10000);
+    EXPECT_EQ(m_camera.exposureRegister(), 10000u);
+    EXPECT_EQ(grab(), CameraError::SettingRefused);
+    EXPECT_EQ(grab(), 0);
+}
+
+// Catches a hang or crash when the camera leaves the network between two grabs of a freerun.
+TEST_F(LoopbackCameraBoard, SurvivesTheCameraStoppedMidFreerun)
+{
+    ASSERT_EQ(open(), 0);
+    m_images.bind(m_board);
+    ASSERT_EQ(grab(), 0);
+    ASSERT_EQ(grab(), 0);
+    m_camera.stop();
+    // A frame already on its way may still arrive; the grabs after it must fail without a hang.
+    int32_t code = 0;
+    for (int round = 0; round < 3 && code == 0; ++round)
+        code = grab();
+    EXPECT_TRUE(code == CameraError::FrameTimeout || code == CameraError::CameraLost) << code;
+    const auto last = m_images.frame(0);
+    code = grab();
+    EXPECT_TRUE(code == CameraError::FrameTimeout || code == CameraError::CameraLost) << code;
+    EXPECT_EQ(m_images.frame(0), last);
+    // A setting sent to the silent camera is reported as the camera's loss by the next grab.
+    m_board.SetExposure(20000);
+    EXPECT_EQ(grab(), CameraError::CameraLost);
+    m_board.Close();
+    m_board.Open();
+    EXPECT_EQ(errorCode(), CameraError::CameraNotFound);
+    EXPECT_FALSE(m_board.isOpen());
+}
+
+} // namespace
