@@ -5,6 +5,7 @@
 #include "ImageFileFormat.h"
 #include "LumoImage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -52,12 +53,14 @@ void FileWriter::FilePath(const QString& path) { m_path = path; }
 void FileWriter::SaveImage(LumoImage& image)
 {
     checkTarget();
+    // The frame is held here until the file is written, since a BMP image may share its planes.
     const auto frame = image.frame();
-    const QImage picture = frame ? toQImage(*frame) : QImage();
+    const QByteArray format = imageFileFormatFor(m_path);
+    const QImage picture = !frame ? QImage() : format == "bmp" ? bmpImage(*frame) : toQImage(*frame);
     if (picture.isNull())
         fail(ErrorNumber::InternalError, QStringLiteral("The image holds no consistent picture to save"),
             m_path);
-    write(picture);
+    write(picture, format);
 }
 
 void FileWriter::checkTarget() const
@@ -71,17 +74,26 @@ void FileWriter::checkTarget() const
         fail(ErrorNumber::FileAccess, QStringLiteral("A folder is in the way of the file"), m_path);
 }
 
-void FileWriter::write(const QImage& image) const
+void FileWriter::write(const QImage& image, const QByteArray& format) const
 {
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         fail(numberOf(file.error()), QStringLiteral("Cannot create the file (%1)").arg(file.errorString()),
             m_path);
-    QImageWriter writer(&file, imageFileFormatFor(m_path));
+    // Encoded in memory first, so that the file gets one large write instead of one per 16 KiB
+    // of Qt's file buffer; the kernel's fixed cost per write dominated the saving of small images.
+    QByteArray encoded;
+    encoded.reserve(static_cast<qsizetype>(image.sizeInBytes()) + 2048);
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        fail(ErrorNumber::InternalError,
+            QStringLiteral("Cannot encode the image (%1)").arg(writer.errorString()), m_path);
     // The uncommitted QSaveFile discards its temporary file when it goes out of scope.
     errno = 0;
-    if (!writer.write(image))
-        failWriting(QStringLiteral("Cannot write the image"), file, writer.errorString(), errno);
+    if (file.write(encoded) != encoded.size())
+        failWriting(QStringLiteral("Cannot write the image"), file, file.errorString(), errno);
     errno = 0;
     if (!file.commit())
         failWriting(QStringLiteral("Cannot complete the file"), file, file.errorString(), errno);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QByteArray;
 class QImage;
 
 // The image file writer: writes through QSaveFile, so that a failed write leaves no partial file
@@ -19,7 +20,7 @@ public:
 
 private:
     void checkTarget() const;
-    void write(const QImage& image) const;
+    void write(const QImage& image, const QByteArray& format) const;
 
     QString m_path;
 };

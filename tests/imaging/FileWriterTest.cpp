@@ -62,10 +62,11 @@ struct RoundTripCase {
 class RoundTrip : public WriterFixture, public ::testing::WithParamInterface<RoundTripCase> { };
 
 // Catches lost or shifted pixels, rows padded wrongly for odd widths, the binary plane written
-// inverted or the wrong plane written for an image holding both.
+// inverted or the wrong plane written for an image holding both. Widths 4 and 64 give rows of
+// whole 4-byte multiples, which the BMP writer takes from the frame without a copy.
 TEST_P(RoundTrip, QtReadsBackEveryPixel)
 {
-    for (int32_t width : { 1, 3, 7, 9, 33 }) {
+    for (int32_t width : { 1, 3, 4, 7, 9, 33, 64 }) {
         const auto frame = patternFrame(width, 5, GetParam().content);
         const QString path
             = pathOf(QStringLiteral("w%1.%2").arg(width).arg(QLatin1String(GetParam().extension)));
@@ -99,10 +100,11 @@ struct BmpHeaderCase {
 class BmpHeader : public WriterFixture, public ::testing::WithParamInterface<BmpHeaderCase> { };
 
 // Catches a BMP that an ordinary viewer would misread: another depth than 8 (grey) or 1 (binary),
-// a palette that is not the grey ramp or black and white, or rows not padded to four bytes.
+// a palette that is not the grey ramp or black and white, rows not padded to four bytes, or
+// padding that is not zero (left uninitialised, or read past the frame's last row).
 TEST_P(BmpHeader, DepthPaletteAndRowPadding)
 {
-    for (int32_t width : { 1, 3, 7, 9, 33 }) {
+    for (int32_t width : { 1, 3, 4, 7, 9, 33, 64 }) {
         save(pathOf(QStringLiteral("h.bmp")), patternFrame(width, 3, GetParam().content));
         const QByteArray bytes = contentsOf(pathOf(QStringLiteral("h.bmp")));
         ASSERT_GE(bytes.size(), 54);
@@ -118,6 +120,11 @@ TEST_P(BmpHeader, DepthPaletteAndRowPadding)
         const uint32_t rowBytes = (static_cast<uint32_t>(width) * GetParam().bitsPerPixel + 31) / 32 * 4;
         EXPECT_EQ(littleEndian(bytes, 10, 4), palette + 4 * GetParam().paletteEntries);
         EXPECT_EQ(static_cast<uint32_t>(bytes.size()), littleEndian(bytes, 10, 4) + rowBytes * 3) << width;
+        const uint32_t usedBytes = (static_cast<uint32_t>(width) * GetParam().bitsPerPixel + 7) / 8;
+        for (uint32_t row = 0; row < 3; ++row)
+            for (uint32_t b = usedBytes; b < rowBytes; ++b)
+                ASSERT_EQ(bytes[static_cast<int>(littleEndian(bytes, 10, 4) + row * rowBytes + b)], 0)
+                    << "width " << width << " row " << row << " byte " << b;
     }
 }
 
