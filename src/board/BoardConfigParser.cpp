@@ -16,8 +16,9 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 const QStringList& knownKeys()
 {
+    // board/backend is read by the board that chooses between backends; only simulated files come here.
     static const QStringList keys = [] {
-        QStringList k{"board/type", "board/pair_factor", "board/width", "board/height",
+        QStringList k{"board/backend", "board/type", "board/pair_factor", "board/width", "board/height",
                       "power_on/bin_level", "power_on/exposure_us", "power_on/offset",
                       "timing/frame_period_us", "timing/trigger_period_us", "timing/trigger_timeout_us",
                       "timing/exposure_reference_us", "faults/open_error", "faults/grab_error",
