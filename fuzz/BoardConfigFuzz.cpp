@@ -86,6 +86,8 @@ void exercise(SimulatedBoard& board, std::array<ImageBuffer, 4>& images)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's warnings about the fuzzer's names (a NUL byte in a path) would drown its own output.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     Workspace& space = workspace();
     space.app = new QCoreApplication(*argc, *argv);
     space.dir = new QTemporaryDir();
