@@ -19,7 +19,7 @@ int actions()
 {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue("LUMO_MONKEY_ACTIONS", &ok);
-    return ok && value > 0 ? value : 3000;
+    return ok && value > 0 ? value : 5000;
 }
 
 QString lastActions(const QStringList& done)
