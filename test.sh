@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 preset="${1:-default}"
 
-# Xvfb and xdotool drive the real window end to end; clang builds the fuzz target.
-tools/setup.sh xvfb xauth xdotool clang libclang-rt-14-dev libbenchmark-dev
+# Xvfb and xdotool drive the real window end to end; dpkg-dev finds the .deb's library
+# dependencies; clang builds the fuzz target.
+tools/setup.sh xvfb xauth xdotool dpkg-dev clang libclang-rt-14-dev libbenchmark-dev
 export QT_QPA_PLATFORM=offscreen
 if [ "${CI:-}" = true ]; then export LUMO_WERROR=ON; fi
 cmake --preset "$preset" ${LUMO_WERROR:+-DLUMO_WERROR=$LUMO_WERROR} >/dev/null

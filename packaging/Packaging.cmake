@@ -26,8 +26,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
-# The binaries' own libraries, the platform plugin that puts a window on the screen and the face
-# that draws the Japanese interface; the package test checks this list against the binaries.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libgcc-s1, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), qt6-qpa-plugins, fonts-noto-cjk")
+# dpkg-shlibdeps finds the packages of the libraries the programs load; the platform plugin that
+# puts a window on the screen and the face that draws the Japanese interface are loaded at run
+# time, so they are named. The package test checks the result against the binaries.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
 include(CPack)

@@ -48,7 +48,7 @@ saveWindow "$mainWindow" main-window.png
 click cmdSaveImage
 saveDialog=$(waitForWindow "$saveCaption")
 xdotool key Tab Tab Tab Tab Tab
-xdotool type --delay 30 "検査画像"
+typeText "検査画像"
 saveWindow "$saveDialog" save-dialog.png
 xdotool key Tab space
 waitUntilGone "$saveCaption"

@@ -2,7 +2,9 @@
 //   e2e_image_probe size FILE...        one line per file: "WIDTHxHEIGHT LEVELS" (distinct pixel values)
 //   e2e_image_probe screen X Y W H      one line: a hash of that area of the X screen
 //   e2e_image_probe grab WINDOW FILE    writes what the X window with that id shows as a PNG file
+//   e2e_image_probe clipboard           prints the clipboard's text, then leaves the clipboard empty
 // Exits 1 when a file does not decode or the screen cannot be read or written.
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
@@ -62,6 +64,18 @@ int saveWindow(const QStringList& arguments)
     return screen->grabWindow(window).save(arguments[1], "PNG", 0) ? 0 : 1;
 }
 
+int takeClipboard()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard->text();
+    std::printf("%s\n", text.toUtf8().constData());
+    // Owning the clipboard when this process ends leaves it without an owner: the next read sees
+    // only what the application copies after this one.
+    if (!text.isEmpty())
+        clipboard->setText(QStringLiteral(" "));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,6 +89,8 @@ int main(int argc, char** argv)
         return printScreenHash(arguments);
     if (mode == QLatin1String("grab"))
         return saveWindow(arguments);
-    std::fprintf(stderr, "usage: e2e_image_probe size FILE... | screen X Y W H | grab WINDOW FILE\n");
+    if (mode == QLatin1String("clipboard"))
+        return takeClipboard();
+    std::fprintf(stderr, "usage: e2e_image_probe size FILE... | screen X Y W H | grab WINDOW FILE | clipboard\n");
     return 2;
 }

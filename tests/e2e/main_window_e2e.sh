@@ -44,7 +44,7 @@ click cmdSaveImage
 # folder list, drive list, name box, so five tabs reach the name box and two more reach OK.
 waitForWindow "$saveCaption" >/dev/null
 xdotool key Tab Tab Tab Tab Tab
-xdotool type --delay 30 "$imageName"
+typeText "$imageName"
 xdotool key Tab Tab space
 waitUntilGone "$saveCaption"
 expectNoMessageBox "after saving"

@@ -149,3 +149,23 @@ waitForNewImage() {
     done
     fail "$1 did not change within $bound s $3"
 }
+
+# Types $1 into the focused text box and checks through the clipboard that it arrived whole. For a
+# character outside the keyboard map xdotool remaps a spare key, and now and then the application
+# reads that key with the map of the next character and drops one; then the box is typed again.
+typeText() {
+    local attempt got deadline
+    for attempt in 1 2 3 4 5; do
+        xdotool key ctrl+a BackSpace
+        xdotool type --delay 30 "$1"
+        xdotool key ctrl+a ctrl+c
+        deadline=$((SECONDS + bound))
+        until got=$(QT_QPA_PLATFORM=xcb "$probe" clipboard) && [ -n "$got" ]; do
+            ((SECONDS < deadline)) || fail "nothing was copied from the text box within $bound s"
+            sleep 0.05
+        done
+        [ "$got" = "$1" ] && { xdotool key End; return 0; }
+        echo "note: attempt $attempt typed \"$got\" instead of \"$1\"; typing it again"
+    done
+    fail "xdotool could not type \"$1\" in five attempts"
+}
