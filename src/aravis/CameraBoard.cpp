@@ -97,17 +97,15 @@ int32_t CameraBoard::openWith(const QString& path)
 
 int32_t CameraBoard::applyPowerOn()
 {
+    m_settings.exposureUs = m_config.exposureUs;
     QString reason;
-    bool exposureRead = m_config.exposureUs > 0;
-    if (exposureRead)
-        m_settings.exposureUs = m_config.exposureUs;
     for (auto& camera : m_cameras) {
         if (!camera)
             continue;
-        // Without a power-on exposure the board takes over the first camera's own.
-        if (!exposureRead)
-            exposureRead = camera->exposure(m_settings.exposureUs);
-        else if (!camera->setExposure(m_settings.exposureUs, reason))
+        // Without a power-on exposure every camera takes the first camera's own.
+        if (m_settings.exposureUs <= 0 && !camera->exposure(m_settings.exposureUs))
+            m_settings.exposureUs = Settings{}.exposureUs;
+        if (!camera->setExposure(m_settings.exposureUs, reason))
             break;
         if (camera->hasBlackLevel() && !camera->setBlackLevel(m_settings.offset, reason))
             break;
