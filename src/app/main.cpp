@@ -1,11 +1,11 @@
 // The application: the real components and dialogs wired into the main window.
+#include "ConfiguredBoard.h"
 #include "DeviceSetupTexts.h"
 #include "DisplayWidget.h"
 #include "FileWriter.h"
 #include "ImageBuffer.h"
 #include "MainWindowServices.h"
 #include "QtMessageBox.h"
-#include "SimulatedBoard.h"
 #include "Sleeper.h"
 #include "Stopwatch.h"
 #include "StorageDriveSet.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     useJapaneseFont(app);
     const ScreenMetrics metrics = ScreenMetrics::fromPrimaryScreen();
 
-    SimulatedBoard board;
+    ConfiguredBoard board;
     std::array<ImageBuffer, 4> images;
     FileWriter writer;
     Stopwatch stopwatch;

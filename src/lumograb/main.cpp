@@ -1,11 +1,11 @@
-// lumograb: opens the simulated board with a configuration file, grabs and saves without a window.
+// lumograb: opens the board the configuration file names, grabs and saves without a window.
 #include "ComponentError.h"
+#include "ConfiguredBoard.h"
 #include "FileWriter.h"
 #include "GrabComponents.h"
 #include "GrabExitStatus.h"
 #include "GrabProgram.h"
 #include "ImageBuffer.h"
-#include "SimulatedBoard.h"
 #include "Sleeper.h"
 #include "Stopwatch.h"
 
@@ -20,7 +20,7 @@ int grabWithRealComponents(const QStringList& arguments)
 {
     QTextStream out(stdout);
     QTextStream err(stderr);
-    SimulatedBoard board;
+    ConfiguredBoard board;
     // The board's reasons join our failure line instead of adding lines of their own.
     QString latestReason;
     board.setReasonSink([&latestReason](const QString& reason) { latestReason = reason; });
