@@ -24,8 +24,8 @@ BackendChoice::Result BackendChoice::read(const QString& path)
 {
     Result result;
     QFile file(path);
-    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile() || file.size() > BoardLimits::kMaxConfigBytes ||
-        !file.open(QIODevice::ReadOnly))
+    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile() || file.size() > BoardLimits::kMaxConfigBytes
+        || !file.open(QIODevice::ReadOnly))
         return result;
     const QByteArray bytes = file.readAll();
     // Parsed from a private copy: QSettings' cache could otherwise answer for an older version.

@@ -9,7 +9,7 @@ public:
     enum class Backend { Simulated, Aravis };
     struct Result {
         Backend backend = Backend::Simulated;
-        int32_t code = 0;  // CameraError::UnknownBackend for a word that names no backend
+        int32_t code = 0; // CameraError::UnknownBackend for a word that names no backend
         QString reason;
     };
 

@@ -11,7 +11,10 @@
 
 #include <cstdio>
 
-CameraBoard::CameraBoard(GenICamCamera::Opener opener) : m_opener(std::move(opener)) {}
+CameraBoard::CameraBoard(GenICamCamera::Opener opener)
+    : m_opener(std::move(opener))
+{
+}
 
 CameraBoard::~CameraBoard() = default;
 
@@ -39,7 +42,11 @@ bool CameraBoard::inRange(const char* operation, int32_t value, int32_t low, int
     if (value >= low && value <= high)
         return true;
     report(QStringLiteral("%1(%2) refused: outside %3..%4, %5 kept")
-               .arg(QLatin1String(operation)).arg(value).arg(low).arg(high).arg(kept));
+               .arg(QLatin1String(operation))
+               .arg(value)
+               .arg(low)
+               .arg(high)
+               .arg(kept));
     return false;
 }
 
@@ -86,7 +93,7 @@ int32_t CameraBoard::openWith(const QString& path)
             return outcome.code;
         }
     }
-    m_settings = Settings{};
+    m_settings = Settings {};
     m_settings.binLevel = m_config.binLevel;
     m_settings.offset = m_config.offset;
     if (const int32_t code = applyPowerOn())
@@ -104,7 +111,7 @@ int32_t CameraBoard::applyPowerOn()
             continue;
         // Without a power-on exposure every camera takes the first camera's own.
         if (m_settings.exposureUs <= 0 && !camera->exposure(m_settings.exposureUs))
-            m_settings.exposureUs = Settings{}.exposureUs;
+            m_settings.exposureUs = Settings {}.exposureUs;
         if (!camera->setExposure(m_settings.exposureUs, reason))
             break;
         if (camera->hasBlackLevel() && !camera->setBlackLevel(m_settings.offset, reason))
@@ -225,7 +232,7 @@ std::vector<CameraBoard::Capture> CameraBoard::captures(const std::vector<int>& 
     for (int channel : channels) {
         GenICamCamera* camera = m_cameras[static_cast<size_t>(channel)].get();
         if (camera && m_bound[static_cast<size_t>(channel)])
-            result.push_back({channel, camera});
+            result.push_back({ channel, camera });
     }
     return result;
 }
@@ -241,11 +248,13 @@ int32_t CameraBoard::grabOnce()
         report(QStringLiteral("Grab failed: a camera refused the last setting (%1)").arg(m_lastReason));
         return pending;
     }
-    const std::vector<int> channels =
-        ChannelSelection::captured(m_settings.channelMode, m_settings.channel, m_config.channelCount());
+    const std::vector<int> channels
+        = ChannelSelection::captured(m_settings.channelMode, m_settings.channel, m_config.channelCount());
     if (channels.empty()) {
         report(QStringLiteral("Grab refused: channel mode %1 with channel %2 does not fit a %3-channel board")
-                   .arg(m_settings.channelMode).arg(m_settings.channel).arg(m_config.channelCount()));
+                   .arg(m_settings.channelMode)
+                   .arg(m_settings.channel)
+                   .arg(m_config.channelCount()));
         return BoardError::BadChannelSelection;
     }
     bool anyBound = false;
@@ -284,9 +293,9 @@ int32_t CameraBoard::captureAll(const std::vector<Capture>& all)
             return CameraError::CameraLost;
         }
     }
-    const int64_t deadline = g_get_monotonic_time() +
-                             GrabTimeout::us(m_settings.triggerMode, m_settings.exposureUs, m_config.grabMarginUs,
-                                             m_config.triggerTimeoutUs);
+    const int64_t deadline = g_get_monotonic_time()
+        + GrabTimeout::us(
+            m_settings.triggerMode, m_settings.exposureUs, m_config.grabMarginUs, m_config.triggerTimeoutUs);
     for (const Capture& capture : all)
         capture.camera->flush();
     QString reason;

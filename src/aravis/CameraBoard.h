@@ -83,5 +83,5 @@ private:
     CameraConfig m_config;
     Settings m_settings;
     std::array<std::unique_ptr<GenICamCamera>, CameraConfig::kChannelSlots> m_cameras;
-    std::array<LumoImage*, CameraConfig::kChannelSlots> m_bound{};
+    std::array<LumoImage*, CameraConfig::kChannelSlots> m_bound {};
 };

@@ -14,10 +14,9 @@ namespace {
 
 const QStringList& knownKeys()
 {
-    static const QStringList keys{"board/backend", "cameras/channel0", "cameras/channel1", "cameras/channel2",
-                                  "cameras/channel3", "cameras/trigger_line", "power_on/bin_level",
-                                  "power_on/exposure_us", "power_on/offset", "timing/grab_margin_us",
-                                  "timing/trigger_timeout_us"};
+    static const QStringList keys { "board/backend", "cameras/channel0", "cameras/channel1",
+        "cameras/channel2", "cameras/channel3", "cameras/trigger_line", "power_on/bin_level",
+        "power_on/exposure_us", "power_on/offset", "timing/grab_margin_us", "timing/trigger_timeout_us" };
     return keys;
 }
 
@@ -73,14 +72,17 @@ bool CameraConfigParser::readKeys(const QString& path)
         return fail(BoardError::ConfigMissing, QStringLiteral("configuration file not found: %1").arg(path));
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly) || file.size() > BoardLimits::kMaxConfigBytes)
-        return fail(BoardError::ConfigUnreadable, QStringLiteral("configuration file unreadable: %1").arg(path));
+        return fail(
+            BoardError::ConfigUnreadable, QStringLiteral("configuration file unreadable: %1").arg(path));
     const QByteArray bytes = file.readAll();
     if (const int line = strayLine(bytes))
-        return fail(BoardError::ConfigSyntax, QStringLiteral("%1 line %2: not a [section] or key=value").arg(path).arg(line));
+        return fail(BoardError::ConfigSyntax,
+            QStringLiteral("%1 line %2: not a [section] or key=value").arg(path).arg(line));
     // A private copy, so that QSettings' cache never hands back an older version of an edited file.
     QTemporaryFile copy;
     if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
-        return fail(BoardError::ConfigUnreadable, QStringLiteral("configuration file %1 could not be buffered").arg(path));
+        return fail(BoardError::ConfigUnreadable,
+            QStringLiteral("configuration file %1 could not be buffered").arg(path));
     QSettings settings(copy.fileName(), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return fail(BoardError::ConfigSyntax, QStringLiteral("%1: syntax error").arg(path));
@@ -88,7 +90,7 @@ bool CameraConfigParser::readKeys(const QString& path)
         const QString name = key.toLower();
         if (!knownKeys().contains(name))
             return fail(BoardError::UnknownKey, QStringLiteral("%1: unknown key %2").arg(path, key));
-        m_values.append({name, valueText(settings.value(key))});
+        m_values.append({ name, valueText(settings.value(key)) });
     }
     return true;
 }
@@ -112,7 +114,8 @@ bool CameraConfigParser::number(const QString& key, int64_t low, int64_t high, i
     if (!ok)
         return fail(BoardError::BadValue, QStringLiteral("%1=%2 is not a whole number").arg(key, *found));
     if (parsed < low || parsed > high)
-        return fail(BoardError::OutOfRange, QStringLiteral("%1=%2 is outside %3..%4").arg(key, *found).arg(low).arg(high));
+        return fail(BoardError::OutOfRange,
+            QStringLiteral("%1=%2 is outside %3..%4").arg(key, *found).arg(low).arg(high));
     value = parsed;
     return true;
 }
@@ -130,9 +133,11 @@ bool CameraConfigParser::intKey(const char* key, int64_t low, int64_t high, Int&
 bool CameraConfigParser::readNumbers()
 {
     CameraConfig& c = m_result.config;
-    return intKey("power_on/bin_level", 0, 255, c.binLevel) && intKey("power_on/exposure_us", 0, 1000000, c.exposureUs) &&
-           intKey("power_on/offset", -512, 511, c.offset) && intKey("timing/grab_margin_us", 1000, 5000000, c.grabMarginUs) &&
-           intKey("timing/trigger_timeout_us", 0, 5000000, c.triggerTimeoutUs);
+    return intKey("power_on/bin_level", 0, 255, c.binLevel)
+        && intKey("power_on/exposure_us", 0, 1000000, c.exposureUs)
+        && intKey("power_on/offset", -512, 511, c.offset)
+        && intKey("timing/grab_margin_us", 1000, 5000000, c.grabMarginUs)
+        && intKey("timing/trigger_timeout_us", 0, 5000000, c.triggerTimeoutUs);
 }
 
 bool CameraConfigParser::readCameras()
@@ -151,12 +156,16 @@ bool CameraConfigParser::readCameras()
         for (int earlier = 0; earlier < slot; ++earlier) {
             if (c.cameras[static_cast<size_t>(earlier)] == *id)
                 return fail(CameraError::CameraNamedTwice,
-                            QStringLiteral("camera %1 is named for channels %2 and %3").arg(*id).arg(earlier).arg(slot));
+                    QStringLiteral("camera %1 is named for channels %2 and %3")
+                        .arg(*id)
+                        .arg(earlier)
+                        .arg(slot));
         }
         c.cameras[static_cast<size_t>(slot)] = *id;
         any = true;
     }
     if (!any)
-        return fail(CameraError::NoCameraNamed, QStringLiteral("[cameras] names no camera (channel0 .. channel3)"));
+        return fail(
+            CameraError::NoCameraNamed, QStringLiteral("[cameras] names no camera (channel0 .. channel3)"));
     return true;
 }

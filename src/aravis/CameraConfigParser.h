@@ -13,19 +13,21 @@ class CameraConfigParser {
 public:
     struct Result {
         CameraConfig config;
-        int32_t code = 0;  // a BoardError or CameraError open code, 0 when the file is good
-        QString reason;    // one line for an operator, empty when the file is good
+        int32_t code = 0; // a BoardError or CameraError open code, 0 when the file is good
+        QString reason; // one line for an operator, empty when the file is good
     };
 
     static Result parse(const QString& path);
 
 private:
-    explicit CameraConfigParser(Result& result) : m_result(result) {}
+    explicit CameraConfigParser(Result& result)
+        : m_result(result)
+    {
+    }
     bool readKeys(const QString& path);
     bool fail(int32_t code, const QString& reason);
     bool number(const QString& key, int64_t low, int64_t high, int64_t& value);
-    template <typename Int>
-    bool intKey(const char* key, int64_t low, int64_t high, Int& target);
+    template <typename Int> bool intKey(const char* key, int64_t low, int64_t high, Int& target);
     const QString* text(const QString& key) const;
     bool readCameras();
     bool readNumbers();

@@ -5,7 +5,10 @@
 
 #include <cstdio>
 
-ConfiguredBoard::ConfiguredBoard(GenICamCamera::Opener opener) : m_cameras(std::move(opener)) {}
+ConfiguredBoard::ConfiguredBoard(GenICamCamera::Opener opener)
+    : m_cameras(std::move(opener))
+{
+}
 
 ConfiguredBoard::~ConfiguredBoard() = default;
 
@@ -59,8 +62,9 @@ void ConfiguredBoard::Open()
         report(choice.reason);
         return;
     }
-    LumoVideo* chosen = choice.backend == BackendChoice::Backend::Aravis ? static_cast<LumoVideo*>(&m_cameras)
-                                                                         : static_cast<LumoVideo*>(&m_simulated);
+    LumoVideo* chosen = choice.backend == BackendChoice::Backend::Aravis
+        ? static_cast<LumoVideo*>(&m_cameras)
+        : static_cast<LumoVideo*>(&m_simulated);
     if (chosen != m_active)
         closeQuietly(*m_active);
     m_active = chosen;
@@ -97,5 +101,8 @@ void ConfiguredBoard::Grab()
     m_active->Grab();
 }
 
-void ConfiguredBoard::AttachImage(int32_t& channel, LumoImage& image) { m_active->AttachImage(channel, image); }
+void ConfiguredBoard::AttachImage(int32_t& channel, LumoImage& image)
+{
+    m_active->AttachImage(channel, image);
+}
 void ConfiguredBoard::SetupImage(int32_t& channel, LumoImage& image) { m_active->SetupImage(channel, image); }

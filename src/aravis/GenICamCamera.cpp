@@ -23,9 +23,10 @@ QString takeError(GError*& error)
 // Errors that say the camera did not answer, as opposed to refusing a value.
 bool meansSilence(const GError* error)
 {
-    return error && error->domain == ARV_DEVICE_ERROR &&
-           (error->code == ARV_DEVICE_ERROR_TIMEOUT || error->code == ARV_DEVICE_ERROR_NOT_CONNECTED ||
-            error->code == ARV_DEVICE_ERROR_TRANSFER_ERROR || error->code == ARV_DEVICE_ERROR_PROTOCOL_ERROR);
+    return error && error->domain == ARV_DEVICE_ERROR
+        && (error->code == ARV_DEVICE_ERROR_TIMEOUT || error->code == ARV_DEVICE_ERROR_NOT_CONNECTED
+            || error->code == ARV_DEVICE_ERROR_TRANSFER_ERROR
+            || error->code == ARV_DEVICE_ERROR_PROTOCOL_ERROR);
 }
 
 } // namespace
@@ -47,14 +48,18 @@ GenICamCamera::Opener GenICamCamera::aravisOpener()
     };
 }
 
-GenICamCamera::GenICamCamera(const QString& id, ArvCamera* camera) : m_id(id), m_camera(camera) {}
+GenICamCamera::GenICamCamera(const QString& id, ArvCamera* camera)
+    : m_id(id)
+    , m_camera(camera)
+{
+}
 
 std::unique_ptr<GenICamCamera> GenICamCamera::open(const QString& id, const Opener& opener, Outcome& outcome)
 {
     QString reason;
     ArvCamera* camera = opener(id, reason);
     if (!camera) {
-        outcome = {CameraError::CameraNotFound, QStringLiteral("camera %1 not found: %2").arg(id, reason)};
+        outcome = { CameraError::CameraNotFound, QStringLiteral("camera %1 not found: %2").arg(id, reason) };
         return nullptr;
     }
     std::unique_ptr<GenICamCamera> self(new GenICamCamera(id, camera));
@@ -69,8 +74,8 @@ bool GenICamCamera::start(Outcome& outcome)
     arv_camera_set_range_check_policy(m_camera, ARV_RANGE_CHECK_POLICY_ENABLE);
     GError* error = nullptr;
     const auto refuse = [&](const char* what) {
-        outcome = {CameraError::FeatureRefusedAtOpen,
-                   QStringLiteral("camera %1 refuses %2: %3").arg(m_id, QLatin1String(what), take(error))};
+        outcome = { CameraError::FeatureRefusedAtOpen,
+            QStringLiteral("camera %1 refuses %2: %3").arg(m_id, QLatin1String(what), take(error)) };
         return false;
     };
     arv_camera_set_pixel_format(m_camera, ARV_PIXEL_FORMAT_MONO_8, &error);
@@ -243,20 +248,25 @@ bool GenICamCamera::softwareTrigger(QString& reason)
     return false;
 }
 
-GenICamCamera::Outcome GenICamCamera::waitFrame(
-    int64_t deadlineUs, const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
+GenICamCamera::Outcome GenICamCamera::waitFrame(int64_t deadlineUs,
+    const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
     std::shared_ptr<ImageFrame>& frame)
 {
     const int64_t remaining = deadlineUs - g_get_monotonic_time();
-    ArvBuffer* buffer = remaining > 0 ? arv_stream_timeout_pop_buffer(m_stream, static_cast<guint64>(remaining)) : nullptr;
+    ArvBuffer* buffer
+        = remaining > 0 ? arv_stream_timeout_pop_buffer(m_stream, static_cast<guint64>(remaining)) : nullptr;
     if (!buffer)
-        return {CameraError::FrameTimeout, QStringLiteral("camera %1 delivered no frame in time").arg(m_id)};
+        return { CameraError::FrameTimeout,
+            QStringLiteral("camera %1 delivered no frame in time").arg(m_id) };
     Outcome outcome;
     if (arv_buffer_get_status(buffer) != ARV_BUFFER_STATUS_SUCCESS) {
-        outcome = {CameraError::BadFrame,
-                   QStringLiteral("camera %1 delivered a broken frame (status %2)").arg(m_id).arg(int(arv_buffer_get_status(buffer)))};
+        outcome = { CameraError::BadFrame,
+            QStringLiteral("camera %1 delivered a broken frame (status %2)")
+                .arg(m_id)
+                .arg(int(arv_buffer_get_status(buffer))) };
     } else if (arv_buffer_get_image_pixel_format(buffer) != ARV_PIXEL_FORMAT_MONO_8) {
-        outcome = {CameraError::BadFrame, QStringLiteral("camera %1 delivered a frame that is not Mono8").arg(m_id)};
+        outcome = { CameraError::BadFrame,
+            QStringLiteral("camera %1 delivered a frame that is not Mono8").arg(m_id) };
     } else {
         MonoFrameConverter::Source source;
         source.data = static_cast<const uint8_t*>(arv_buffer_get_image_data(buffer, &source.size));
@@ -267,7 +277,8 @@ GenICamCamera::Outcome GenICamCamera::waitFrame(
         source.stride = source.width + xPadding;
         frame = convert(source);
         if (!frame)
-            outcome = {CameraError::BadFrame, QStringLiteral("camera %1 delivered a frame shorter than its size").arg(m_id)};
+            outcome = { CameraError::BadFrame,
+                QStringLiteral("camera %1 delivered a frame shorter than its size").arg(m_id) };
     }
     arv_stream_push_buffer(m_stream, buffer);
     return outcome;

@@ -22,7 +22,7 @@ public:
     static Opener aravisOpener();
 
     struct Outcome {
-        int32_t code = 0;  // a BoardError or CameraError code, 0 on success
+        int32_t code = 0; // a BoardError or CameraError code, 0 on success
         QString reason;
     };
 
@@ -56,8 +56,9 @@ public:
     bool softwareTrigger(QString& reason);
     // Waits for a frame until the monotonic deadline (microseconds, g_get_monotonic_time) and
     // converts it; a timeout has code CameraError::FrameTimeout before the caller refines it.
-    Outcome waitFrame(int64_t deadlineUs, const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
-                      std::shared_ptr<ImageFrame>& frame);
+    Outcome waitFrame(int64_t deadlineUs,
+        const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
+        std::shared_ptr<ImageFrame>& frame);
 
 private:
     GenICamCamera(const QString& id, ArvCamera* camera);
@@ -74,7 +75,7 @@ private:
     ArvCamera* m_camera = nullptr;
     ArvStream* m_stream = nullptr;
     unsigned long m_lostHandler = 0;
-    std::atomic<bool> m_lost{false};
+    std::atomic<bool> m_lost { false };
     bool m_acquiring = false;
     bool m_silent = false;
     int32_t m_width = 0;

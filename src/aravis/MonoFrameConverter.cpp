@@ -9,13 +9,13 @@ bool MonoFrameConverter::fits(const Source& source)
 {
     if (!source.data || source.width <= 0 || source.height <= 0 || source.stride < source.width)
         return false;
-    const auto needed = static_cast<size_t>(source.stride) * static_cast<size_t>(source.height - 1) +
-                        static_cast<size_t>(source.width);
+    const auto needed = static_cast<size_t>(source.stride) * static_cast<size_t>(source.height - 1)
+        + static_cast<size_t>(source.width);
     return source.size >= needed;
 }
 
-std::shared_ptr<ImageFrame> MonoFrameConverter::convert(const Source& source, ImageContent content, int32_t softwareOffset,
-                                                        int32_t binLevel)
+std::shared_ptr<ImageFrame> MonoFrameConverter::convert(
+    const Source& source, ImageContent content, int32_t softwareOffset, int32_t binLevel)
 {
     if (!fits(source))
         return nullptr;
@@ -32,7 +32,8 @@ std::shared_ptr<ImageFrame> MonoFrameConverter::convert(const Source& source, Im
     frame->height = source.height;
     frame->content = content;
     if (frame->hasBinary()) {
-        frame->binary.assign(static_cast<size_t>(frame->binaryStride()) * static_cast<size_t>(source.height), 0);
+        frame->binary.assign(
+            static_cast<size_t>(frame->binaryStride()) * static_cast<size_t>(source.height), 0);
         Binarizer::binarize(levels.data(), source.width, source.height, binLevel, frame->binary.data());
     }
     if (frame->hasGrey())

@@ -16,11 +16,11 @@ public:
         size_t size = 0;
         int32_t width = 0;
         int32_t height = 0;
-        int32_t stride = 0;  // bytes from one row to the next, at least width
+        int32_t stride = 0; // bytes from one row to the next, at least width
     };
 
     // Null when the pixels do not fill width x height at the stride.
-    static std::shared_ptr<ImageFrame> convert(const Source& source, ImageContent content, int32_t softwareOffset,
-                                               int32_t binLevel);
+    static std::shared_ptr<ImageFrame> convert(
+        const Source& source, ImageContent content, int32_t softwareOffset, int32_t binLevel);
     static bool fits(const Source& source);
 };

@@ -1,6 +1,6 @@
+#include "CameraConfigParser.h"
 #include "BackendChoice.h"
 #include "BoardError.h"
-#include "CameraConfigParser.h"
 #include "CameraError.h"
 #include "CameraTestSupport.h"
 
@@ -14,7 +14,7 @@ struct ParseCase {
     int32_t code;
 };
 
-class CameraFiles : public ::testing::TestWithParam<ParseCase> {};
+class CameraFiles : public ::testing::TestWithParam<ParseCase> { };
 
 // Every malformed camera file gives the simulated board's code for the same mistake, or a camera code.
 TEST_P(CameraFiles, GiveTheirOpenCode)
@@ -25,22 +25,27 @@ TEST_P(CameraFiles, GiveTheirOpenCode)
     EXPECT_EQ(result.reason.isEmpty(), GetParam().code == 0) << GetParam().fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, CameraFiles,
+INSTANTIATE_TEST_SUITE_P(Files, CameraFiles,
     ::testing::Values(
-        ParseCase{"a good file", "[board]\nbackend=aravis\n[cameras]\nchannel1=Basler-1234\n", 0},
-        ParseCase{"a stray line", "[cameras]\nchannel0=A\noops\n", BoardError::ConfigSyntax},
-        ParseCase{"a misspelt key", "[cameras]\nchanel0=A\n", BoardError::UnknownKey},
-        ParseCase{"a simulated board key", "[cameras]\nchannel0=A\n[board]\nwidth=640\n", BoardError::UnknownKey},
-        ParseCase{"words for a number", "[cameras]\nchannel0=A\n[power_on]\nbin_level=high\n", BoardError::BadValue},
-        ParseCase{"an offset beyond the slider", "[cameras]\nchannel0=A\n[power_on]\noffset=512\n", BoardError::OutOfRange},
-        ParseCase{"a margin too short to get any frame", "[cameras]\nchannel0=A\n[timing]\ngrab_margin_us=0\n",
-                  BoardError::OutOfRange},
-        ParseCase{"an unbounded trigger wait", "[cameras]\nchannel0=A\n[timing]\ntrigger_timeout_us=5000001\n",
-                  BoardError::OutOfRange},
-        ParseCase{"an empty trigger line", "[cameras]\nchannel0=A\ntrigger_line=\n", BoardError::BadValue},
-        ParseCase{"no camera", "[board]\nbackend=aravis\n[cameras]\nchannel0=\n", CameraError::NoCameraNamed},
-        ParseCase{"one camera twice", "[cameras]\nchannel0=A\nchannel3=A\n", CameraError::CameraNamedTwice}));
+        ParseCase { "a good file", "[board]\nbackend=aravis\n[cameras]\nchannel1=Basler-1234\n", 0 },
+        ParseCase { "a stray line", "[cameras]\nchannel0=A\noops\n", BoardError::ConfigSyntax },
+        ParseCase { "a misspelt key", "[cameras]\nchanel0=A\n", BoardError::UnknownKey },
+        ParseCase {
+            "a simulated board key", "[cameras]\nchannel0=A\n[board]\nwidth=640\n", BoardError::UnknownKey },
+        ParseCase { "words for a number", "[cameras]\nchannel0=A\n[power_on]\nbin_level=high\n",
+            BoardError::BadValue },
+        ParseCase { "an offset beyond the slider", "[cameras]\nchannel0=A\n[power_on]\noffset=512\n",
+            BoardError::OutOfRange },
+        ParseCase { "a margin too short to get any frame",
+            "[cameras]\nchannel0=A\n[timing]\ngrab_margin_us=0\n", BoardError::OutOfRange },
+        ParseCase { "an unbounded trigger wait",
+            "[cameras]\nchannel0=A\n[timing]\ntrigger_timeout_us=5000001\n", BoardError::OutOfRange },
+        ParseCase { "an empty trigger line", "[cameras]\nchannel0=A\ntrigger_line=\n", BoardError::BadValue },
+        ParseCase {
+            "no camera", "[board]\nbackend=aravis\n[cameras]\nchannel0=\n", CameraError::NoCameraNamed },
+        ParseCase {
+            "one camera twice", "[cameras]\nchannel0=A\nchannel3=A\n", CameraError::CameraNamedTwice }),
+    FaultName());
 
 // Catches lost values: each key lands in its own field, and keys are case-insensitive.
 TEST(CameraConfigParser, ReadsEveryKey)
@@ -48,7 +53,8 @@ TEST(CameraConfigParser, ReadsEveryKey)
     IniFolder folder;
     const CameraConfigParser::Result result = CameraConfigParser::parse(folder.write(
         "[Board]\nBackend=Aravis\n[cameras]\nchannel0=cam-a\nCHANNEL3=192.168.1.20\ntrigger_line=Line1\n"
-        "[power_on]\nbin_level=7\nexposure_us=2500\noffset=-100\n[timing]\ngrab_margin_us=250000\ntrigger_timeout_us=40000\n"));
+        "[power_on]\nbin_level=7\nexposure_us=2500\noffset=-100\n[timing]\ngrab_margin_us=250000\ntrigger_"
+        "timeout_us=40000\n"));
     ASSERT_EQ(result.code, 0) << result.reason.toStdString();
     const CameraConfig& c = result.config;
     EXPECT_EQ(c.cameras[0], "cam-a");
@@ -65,7 +71,8 @@ TEST(CameraConfigParser, ReadsEveryKey)
 
 TEST(CameraConfigParser, MissingFileGivesTheBoardsCode)
 {
-    EXPECT_EQ(CameraConfigParser::parse(QStringLiteral("/nonexistent/board.ini")).code, BoardError::ConfigMissing);
+    EXPECT_EQ(
+        CameraConfigParser::parse(QStringLiteral("/nonexistent/board.ini")).code, BoardError::ConfigMissing);
     EXPECT_EQ(CameraConfigParser::parse(QString()).code, BoardError::NoConfigPath);
 }
 
@@ -76,7 +83,7 @@ struct BackendCase {
     int32_t code;
 };
 
-class Backends : public ::testing::TestWithParam<BackendCase> {};
+class Backends : public ::testing::TestWithParam<BackendCase> { };
 
 // The backend key picks the board; without it every existing simulated board file still works.
 TEST_P(Backends, AreChosenByTheFile)
@@ -87,13 +94,16 @@ TEST_P(Backends, AreChosenByTheFile)
     EXPECT_EQ(result.code, GetParam().code) << GetParam().fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, Backends,
-    ::testing::Values(BackendCase{"no key is the simulated board", "[board]\ntype=6\n", BackendChoice::Backend::Simulated, 0},
-                      BackendCase{"aravis", "[board]\nbackend=aravis\n", BackendChoice::Backend::Aravis, 0},
-                      BackendCase{"case does not matter", "[BOARD]\nBACKEND = Aravis\n", BackendChoice::Backend::Aravis, 0},
-                      BackendCase{"simulated by name", "[board]\nbackend=simulated\n", BackendChoice::Backend::Simulated, 0},
-                      BackendCase{"an unknown word", "[board]\nbackend=gige\n", BackendChoice::Backend::Simulated,
-                                  CameraError::UnknownBackend}));
+INSTANTIATE_TEST_SUITE_P(Files, Backends,
+    ::testing::Values(BackendCase { "no key is the simulated board", "[board]\ntype=6\n",
+                          BackendChoice::Backend::Simulated, 0 },
+        BackendCase { "aravis", "[board]\nbackend=aravis\n", BackendChoice::Backend::Aravis, 0 },
+        BackendCase {
+            "case does not matter", "[BOARD]\nBACKEND = Aravis\n", BackendChoice::Backend::Aravis, 0 },
+        BackendCase {
+            "simulated by name", "[board]\nbackend=simulated\n", BackendChoice::Backend::Simulated, 0 },
+        BackendCase { "an unknown word", "[board]\nbackend=gige\n", BackendChoice::Backend::Simulated,
+            CameraError::UnknownBackend }),
+    FaultName());
 
 } // namespace

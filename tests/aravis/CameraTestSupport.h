@@ -1,10 +1,13 @@
 #pragma once
 
 #include "CameraBoard.h"
+#include "FaultName.h"
 #include "GenICamCamera.h"
 #include "ImageBuffer.h"
 
 #include <arv.h>
+
+#include <gtest/gtest.h>
 
 #include <QFile>
 #include <QStringList>
@@ -34,7 +37,17 @@ class LoopbackCamera {
 public:
     static constexpr const char* kAddress = "127.0.0.1";
 
-    LoopbackCamera() : m_camera(arv_gv_fake_camera_new(kAddress, "LUMO0")) {}
+    LoopbackCamera()
+    {
+        // Another test process may still hold the port for a moment (a run of other builds'
+        // tests); it is waited for, boundedly.
+        for (int attempt = 0; attempt < 50 && !running(); ++attempt) {
+            stop();
+            if (attempt > 0)
+                g_usleep(200000);
+            m_camera = arv_gv_fake_camera_new(kAddress, "LUMO0");
+        }
+    }
     ~LoopbackCamera() { stop(); }
     LoopbackCamera(const LoopbackCamera&) = delete;
     LoopbackCamera& operator=(const LoopbackCamera&) = delete;
@@ -50,8 +63,8 @@ public:
     guint32 exposureRegister() const
     {
         guint32 value = 0;
-        arv_fake_camera_read_register(arv_gv_fake_camera_get_fake_camera(m_camera), ARV_FAKE_CAMERA_REGISTER_EXPOSURE_TIME_US,
-                                      &value);
+        arv_fake_camera_read_register(
+            arv_gv_fake_camera_get_fake_camera(m_camera), ARV_FAKE_CAMERA_REGISTER_EXPOSURE_TIME_US, &value);
         return value;
     }
 

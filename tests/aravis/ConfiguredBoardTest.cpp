@@ -1,8 +1,8 @@
 // The board chosen by the configuration file at every Open.
+#include "ConfiguredBoard.h"
 #include "BoardError.h"
 #include "CameraError.h"
 #include "CameraTestSupport.h"
-#include "ConfiguredBoard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@ namespace {
 
 class ConfiguredBoardTest : public ::testing::Test {
 protected:
-    ConfiguredBoardTest() : m_board(inProcessOpener())
+    ConfiguredBoardTest()
+        : m_board(inProcessOpener())
     {
         m_board.setReasonSink([this](const QString& reason) { m_reasons << reason; });
     }
@@ -62,7 +63,7 @@ TEST_F(ConfiguredBoardTest, FileWithoutBackendOpensTheSimulatedBoard)
 // the board left behind is closed.
 TEST_F(ConfiguredBoardTest, EachOpenFollowsItsFile)
 {
-    ASSERT_EQ(open(cameraIni({"fake:A", "fake:B", "fake:C"})), 0) << m_reasons.join('\n').toStdString();
+    ASSERT_EQ(open(cameraIni({ "fake:A", "fake:B", "fake:C" })), 0) << m_reasons.join('\n').toStdString();
     EXPECT_TRUE(m_board.usesCameras());
     EXPECT_EQ(boardType(), 6);
     m_images.bind(m_board);
@@ -74,7 +75,7 @@ TEST_F(ConfiguredBoardTest, EachOpenFollowsItsFile)
     EXPECT_EQ(boardType(), 7);
 
     // The cameras were released: the same ones open again.
-    ASSERT_EQ(open(cameraIni({"fake:A", "fake:B"})), 0);
+    ASSERT_EQ(open(cameraIni({ "fake:A", "fake:B" })), 0);
     EXPECT_EQ(boardType(), 7);
 }
 
@@ -84,23 +85,26 @@ struct RefusalCase {
     int32_t code;
 };
 
-class ConfiguredRefusals : public ConfiguredBoardTest, public ::testing::WithParamInterface<RefusalCase> {};
+class ConfiguredRefusals : public ConfiguredBoardTest, public ::testing::WithParamInterface<RefusalCase> { };
 
 // A refused file leaves a closed board that still answers: type 0, and a grab reports "not open".
 TEST_P(ConfiguredRefusals, LeaveAClosedBoard)
 {
-    ASSERT_EQ(open(cameraIni({"fake:A"})), 0);
+    ASSERT_EQ(open(cameraIni({ "fake:A" })), 0);
     EXPECT_EQ(open(GetParam().text), GetParam().code) << GetParam().fault;
     EXPECT_EQ(boardType(), 0) << GetParam().fault;
     EXPECT_EQ(grab(), BoardError::NotOpen) << GetParam().fault;
     EXPECT_FALSE(m_reasons.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ConfiguredRefusals,
-    ::testing::Values(RefusalCase{"an unknown backend", "[board]\nbackend=gige\n", CameraError::UnknownBackend},
-                      RefusalCase{"a camera file with a syntax error", "[board\nbackend=aravis\n", BoardError::ConfigSyntax},
-                      RefusalCase{"a camera that is not there", cameraIni({"nowhere"}), CameraError::CameraNotFound},
-                      RefusalCase{"a simulated file that fails", "[board]\nbackend=simulated\nwidth=0\n", BoardError::OutOfRange}));
+INSTANTIATE_TEST_SUITE_P(Files, ConfiguredRefusals,
+    ::testing::Values(
+        RefusalCase { "an unknown backend", "[board]\nbackend=gige\n", CameraError::UnknownBackend },
+        RefusalCase {
+            "a camera file with a syntax error", "[board\nbackend=aravis\n", BoardError::ConfigSyntax },
+        RefusalCase { "a camera that is not there", cameraIni({ "nowhere" }), CameraError::CameraNotFound },
+        RefusalCase {
+            "a simulated file that fails", "[board]\nbackend=simulated\nwidth=0\n", BoardError::OutOfRange }),
+    FaultName());
 
 } // namespace

@@ -1,6 +1,6 @@
 // The camera board with several of Aravis' in-process fake cameras at once.
-#include "BoardError.h"
 #include "Binarizer.h"
+#include "BoardError.h"
 #include "CameraBoard.h"
 #include "CameraError.h"
 #include "CameraTestSupport.h"
@@ -11,7 +11,8 @@ namespace {
 
 class InProcessCameras : public ::testing::Test {
 protected:
-    InProcessCameras() : m_board(inProcessOpener())
+    InProcessCameras()
+        : m_board(inProcessOpener())
     {
         m_board.setReasonSink([this](const QString& reason) { m_reasons << reason; });
     }
@@ -52,7 +53,7 @@ struct TypeCase {
     int32_t type;
 };
 
-class BoardTypes : public InProcessCameras, public ::testing::WithParamInterface<TypeCase> {};
+class BoardTypes : public InProcessCameras, public ::testing::WithParamInterface<TypeCase> { };
 
 // The number and place of the cameras decide the board type the application checks.
 TEST_P(BoardTypes, FollowTheChannelsThatNameCameras)
@@ -61,19 +62,19 @@ TEST_P(BoardTypes, FollowTheChannelsThatNameCameras)
     EXPECT_EQ(boardType(), GetParam().type) << GetParam().fault;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cameras, BoardTypes,
-    ::testing::Values(TypeCase{"one camera is a two-channel board", {"fake:A"}, 7},
-                      TypeCase{"two cameras make a two-channel board", {"fake:A", "fake:B"}, 7},
-                      TypeCase{"a camera on channel 2 needs the four-channel board", {"fake:A", "", "fake:C"}, 6},
-                      TypeCase{"three cameras make a four-channel board", {"fake:A", "fake:B", "fake:C"}, 6},
-                      TypeCase{"four cameras make a four-channel board", {"fake:A", "fake:B", "fake:C", "fake:D"}, 6}));
+INSTANTIATE_TEST_SUITE_P(Cameras, BoardTypes,
+    ::testing::Values(TypeCase { "one camera is a two-channel board", { "fake:A" }, 7 },
+        TypeCase { "two cameras make a two-channel board", { "fake:A", "fake:B" }, 7 },
+        TypeCase { "a camera on channel 2 needs the four-channel board", { "fake:A", "", "fake:C" }, 6 },
+        TypeCase { "three cameras make a four-channel board", { "fake:A", "fake:B", "fake:C" }, 6 },
+        TypeCase { "four cameras make a four-channel board", { "fake:A", "fake:B", "fake:C", "fake:D" }, 6 }),
+    FaultName());
 
 // Pair mode captures exactly the pair's cameras; the channel without a camera stays black and the
 // other pair keeps its images.
 TEST_F(InProcessCameras, PairModeCapturesThePairAndLeavesTheCameralessChannelBlack)
 {
-    ASSERT_EQ(open({"fake:A", "fake:B", "fake:C"}), 0);
+    ASSERT_EQ(open({ "fake:A", "fake:B", "fake:C" }), 0);
     m_images.bind(m_board);
     const auto first = m_images.frame(0), second = m_images.frame(1), fourth = m_images.frame(3);
     m_board.SetChannelMode(2);
@@ -96,13 +97,13 @@ struct SelectionCase {
     int32_t mode, channel, code;
 };
 
-class Selections : public InProcessCameras, public ::testing::WithParamInterface<SelectionCase> {};
+class Selections : public InProcessCameras, public ::testing::WithParamInterface<SelectionCase> { };
 
 // Channel mode and selection are refused as on the simulated two-channel board.
 TEST_P(Selections, OnATwoCameraBoard)
 {
     const SelectionCase& c = GetParam();
-    ASSERT_EQ(open({"fake:A", "fake:B"}), 0);
+    ASSERT_EQ(open({ "fake:A", "fake:B" }), 0);
     m_images.bind(m_board);
     m_board.SetChannelMode(c.mode);
     m_board.SelectChannel(c.channel);
@@ -110,17 +111,18 @@ TEST_P(Selections, OnATwoCameraBoard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, Selections,
-                         ::testing::Values(SelectionCase{"channel 1 alone", 1, 1, 0},
-                                           SelectionCase{"the first pair", 2, 0, 0},
-                                           SelectionCase{"channel 2 is not on a two-channel board", 1, 2, BoardError::BadChannelSelection},
-                                           SelectionCase{"the second pair is not either", 2, 2, BoardError::BadChannelSelection},
-                                           SelectionCase{"an odd pair start", 2, 1, BoardError::BadChannelSelection}));
+    ::testing::Values(SelectionCase { "channel 1 alone", 1, 1, 0 },
+        SelectionCase { "the first pair", 2, 0, 0 },
+        SelectionCase { "channel 2 is not on a two-channel board", 1, 2, BoardError::BadChannelSelection },
+        SelectionCase { "the second pair is not either", 2, 2, BoardError::BadChannelSelection },
+        SelectionCase { "an odd pair start", 2, 1, BoardError::BadChannelSelection }),
+    FaultName());
 
 // The in-process camera has no BlackLevel, so the offset is applied to the pixels; the binarized
 // plane is cut after the offset.
 TEST_F(InProcessCameras, OffsetWithoutBlackLevelShiftsThePixelsBeforeBinarizing)
 {
-    ASSERT_EQ(open({"fake:A"}), 0);
+    ASSERT_EQ(open({ "fake:A" }), 0);
     m_images.bind(m_board);
     m_board.SetImageType(2);
     m_board.SetBinLevel(0);
@@ -142,7 +144,7 @@ TEST_F(InProcessCameras, OffsetWithoutBlackLevelShiftsThePixelsBeforeBinarizing)
 // Image type 1 carries the binarized plane alone, cut from the camera's levels.
 TEST_F(InProcessCameras, BinarizedTypeHasOnlyTheBitPlane)
 {
-    ASSERT_EQ(open({"fake:A"}), 0);
+    ASSERT_EQ(open({ "fake:A" }), 0);
     m_images.bind(m_board);
     m_board.SetImageType(1);
     m_board.SetBinLevel(255);
@@ -159,7 +161,7 @@ struct OpenCase {
     int32_t code;
 };
 
-class OpenFailures : public InProcessCameras, public ::testing::WithParamInterface<OpenCase> {};
+class OpenFailures : public InProcessCameras, public ::testing::WithParamInterface<OpenCase> { };
 
 // A failed Open leaves the board closed, so that a grab reports "not open" instead of using
 // the cameras that did open.
@@ -171,16 +173,17 @@ TEST_P(OpenFailures, CloseTheBoard)
     EXPECT_EQ(grab(), BoardError::NotOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cameras, OpenFailures,
-    ::testing::Values(OpenCase{"a camera that is not there", {"fake:A", "missing"}, CameraError::CameraNotFound},
-                      OpenCase{"no camera at all", {}, CameraError::NoCameraNamed},
-                      OpenCase{"one camera for two channels", {"fake:A", "fake:A"}, CameraError::CameraNamedTwice}));
+INSTANTIATE_TEST_SUITE_P(Cameras, OpenFailures,
+    ::testing::Values(
+        OpenCase { "a camera that is not there", { "fake:A", "missing" }, CameraError::CameraNotFound },
+        OpenCase { "no camera at all", {}, CameraError::NoCameraNamed },
+        OpenCase { "one camera for two channels", { "fake:A", "fake:A" }, CameraError::CameraNamedTwice }),
+    FaultName());
 
 // Catches a power-on exposure the camera refuses being passed over silently.
 TEST_F(InProcessCameras, PowerOnExposureTheCameraRefusesFailsTheOpen)
 {
-    EXPECT_EQ(open({"fake:A"}, "[power_on]\nexposure_us=5\n"), CameraError::FeatureRefusedAtOpen);
+    EXPECT_EQ(open({ "fake:A" }, "[power_on]\nexposure_us=5\n"), CameraError::FeatureRefusedAtOpen);
     EXPECT_FALSE(m_board.isOpen());
 }
 
@@ -202,7 +205,7 @@ TEST_F(InProcessCameras, ClosedBoardAnswersEveryCall)
 // A reopen releases the bindings and goes back to the file's power-on values.
 TEST_F(InProcessCameras, ReopenResetsSettingsAndBindings)
 {
-    ASSERT_EQ(open({"fake:A"}, "[power_on]\nexposure_us=15000\nbin_level=40\noffset=-3\n"), 0);
+    ASSERT_EQ(open({ "fake:A" }, "[power_on]\nexposure_us=15000\nbin_level=40\noffset=-3\n"), 0);
     m_images.bind(m_board);
     m_board.SetExposure(30000);
     m_board.SetBinLevel(200);

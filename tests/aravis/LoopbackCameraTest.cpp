@@ -18,7 +18,7 @@ protected:
 
     int32_t open(const QByteArray& extra = {})
     {
-        m_board.ConfFilePath(m_folder.write(cameraIni({LoopbackCamera::kAddress}, kTiming + extra)));
+        m_board.ConfFilePath(m_folder.write(cameraIni({ LoopbackCamera::kAddress }, kTiming + extra)));
         m_board.Open();
         return errorCode();
     }
@@ -69,7 +69,8 @@ struct TriggerCase {
     int32_t code;
 };
 
-class LoopbackTriggerModes : public LoopbackCameraBoard, public ::testing::WithParamInterface<TriggerCase> {};
+class LoopbackTriggerModes : public LoopbackCameraBoard,
+                             public ::testing::WithParamInterface<TriggerCase> { };
 
 // Free running takes the next frame, the software trigger fires one, and an external line that
 // never pulses gives the trigger timeout instead of a hang, leaving the image as it was.
@@ -81,7 +82,8 @@ TEST_P(LoopbackTriggerModes, GrabGivesTheModesOutcome)
     m_board.SetTriggerMode(c.mode);
     const auto before = m_images.frame(0);
     for (int round = 0; round < 2; ++round) {
-        ASSERT_EQ(grab(), c.code) << c.fault << ", grab " << round << ": " << m_reasons.join('\n').toStdString();
+        ASSERT_EQ(grab(), c.code) << c.fault << ", grab " << round << ": "
+                                  << m_reasons.join('\n').toStdString();
         const auto after = m_images.frame(0);
         if (c.code != 0) {
             EXPECT_EQ(after, before) << c.fault;
@@ -94,8 +96,9 @@ TEST_P(LoopbackTriggerModes, GrabGivesTheModesOutcome)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, LoopbackTriggerModes,
-                         ::testing::Values(TriggerCase{"free running", 0, 0}, TriggerCase{"software trigger", 1, 0},
-                                           TriggerCase{"external line without pulses", 2, BoardError::TriggerTimeout}));
+    ::testing::Values(TriggerCase { "free running", 0, 0 }, TriggerCase { "software trigger", 1, 0 },
+        TriggerCase { "external line without pulses", 2, BoardError::TriggerTimeout }),
+    FaultName());
 
 // Catches an exposure that stays in the board instead of reaching the camera's feature.
 TEST_F(LoopbackCameraBoard, ExposureChangeReachesTheCamera)
@@ -116,7 +119,7 @@ TEST_F(LoopbackCameraBoard, RefusedExposureBecomesTheNextGrabsCode)
 {
     ASSERT_EQ(open("[power_on]\nexposure_us=10000\n"), 0);
     m_images.bind(m_board);
-    m_board.SetExposure(5);  // the fake camera's exposure starts at 10 us
+    m_board.SetExposure(5); // the fake camera's exposure starts at 10 us
     int32_t exposure = 0;
     m_board.GetExposure(exposure);
     EXPECT_EQ(exposure, 10000);

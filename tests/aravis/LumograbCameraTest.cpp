@@ -17,11 +17,13 @@ TEST(LumograbOnCameras, GrabsInSoftwareTriggerModeAndSaves)
     ASSERT_TRUE(camera.running());
     IniFolder folder;
     QTemporaryDir out;
-    const QString config = folder.write(cameraIni({LoopbackCamera::kAddress}, "[timing]\ngrab_margin_us=400000\n"));
+    const QString config
+        = folder.write(cameraIni({ LoopbackCamera::kAddress }, "[timing]\ngrab_margin_us=400000\n"));
 
     QProcess process;
     process.start(QStringLiteral(LUMOGRAB_EXECUTABLE),
-                  {config, "--grabs", "3", "--trigger", "1", "--exposure-ms", "20", "--save", out.filePath("shot.bmp")});
+        { config, "--grabs", "3", "--trigger", "1", "--exposure-ms", "20", "--save",
+            out.filePath("shot.bmp") });
     ASSERT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
     ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "lumograb crashed";
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString()
