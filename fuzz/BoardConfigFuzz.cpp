@@ -50,8 +50,7 @@ void removeWorkspace()
 }
 
 // Calls that the file asks to fail throw; that is an answer, not a fault.
-template <typename Call>
-void tolerate(Call&& call)
+template <typename Call> void tolerate(Call&& call)
 {
     try {
         call();

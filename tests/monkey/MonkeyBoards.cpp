@@ -5,14 +5,32 @@
 namespace {
 
 const char* const kSamples[] = {
-    "four-channel.ini", "two-channel.ini", "other-board.ini", "fails-to-open.ini",
-    "flaky-grabs.ini", "replay.ini", "external-trigger.ini", "too-large.ini",
+    "four-channel.ini",
+    "two-channel.ini",
+    "other-board.ini",
+    "fails-to-open.ini",
+    "flaky-grabs.ini",
+    "replay.ini",
+    "external-trigger.ini",
+    "too-large.ini",
 };
 
 // Operations that the main window's handlers call on an open board.
 const char* const kFailingOperations[] = {
-    "Grab", "GetErrorCode", "SelectChannel", "SetChannelMode", "SetTriggerMode", "SetImageType",
-    "SetBinLevel", "SetExposure", "SetOffset", "GetBinLevel", "AttachImage", "SetupImage", "Close", "Open",
+    "Grab",
+    "GetErrorCode",
+    "SelectChannel",
+    "SetChannelMode",
+    "SetTriggerMode",
+    "SetImageType",
+    "SetBinLevel",
+    "SetExposure",
+    "SetOffset",
+    "GetBinLevel",
+    "AttachImage",
+    "SetupImage",
+    "Close",
+    "Open",
 };
 
 } // namespace
@@ -21,29 +39,30 @@ MonkeyBoards::MonkeyBoards()
 {
     const QString samples = qEnvironmentVariable("LUMO_SOURCE_DIR") + QStringLiteral("/samples/");
     for (const char* sample : kSamples)
-        m_boards.append({samples + QString::fromLatin1(sample), false});
+        m_boards.append({ samples + QString::fromLatin1(sample), false });
 
     const QString small = QStringLiteral("[board]\ntype=%1\npair_factor=%2\nwidth=48\nheight=32\n"
                                          "[timing]\nframe_period_us=0\n");
     write(QStringLiteral("every-third-grab-fails.ini"),
-          small.arg(6).arg(1) + QStringLiteral("[faults]\ngrab_error=77\ngrab_error_every=3\n"), false);
+        small.arg(6).arg(1) + QStringLiteral("[faults]\ngrab_error=77\ngrab_error_every=3\n"), false);
     write(QStringLiteral("fails-after-five.ini"),
-          small.arg(7).arg(1) + QStringLiteral("[faults]\ngrab_error=-5\ngrab_error_after=5\n"), false);
+        small.arg(7).arg(1) + QStringLiteral("[faults]\ngrab_error=-5\ngrab_error_after=5\n"), false);
     write(QStringLiteral("first-grab-fails.ini"),
-          small.arg(6).arg(1) + QStringLiteral("[faults]\ngrab_error_every=1\n"), false);
+        small.arg(6).arg(1) + QStringLiteral("[faults]\ngrab_error_every=1\n"), false);
     write(QStringLiteral("many-pairs.ini"), small.arg(6).arg(3), false);
     write(QStringLiteral("negative-pairs.ini"), small.arg(7).arg(-2), false);
     write(QStringLiteral("no-trigger.ini"),
-          small.arg(6).arg(1) + QStringLiteral("trigger_timeout_us=5000000\n"), false);
+        small.arg(6).arg(1) + QStringLiteral("trigger_timeout_us=5000000\n"), false);
     write(QStringLiteral("syntax-error.ini"), QStringLiteral("[board\n"), false);
     int number = 500;
     for (const char* operation : kFailingOperations)
         write(QStringLiteral("fail-%1.ini").arg(QString::fromLatin1(operation)),
-              small.arg(6).arg(1) + QStringLiteral("[faults]\nfail_operation=%1\nfail_number=%2\n")
-                                        .arg(QString::fromLatin1(operation))
-                                        .arg(++number),
-              true);
-    m_boards.append({m_dir.filePath(QStringLiteral("missing.ini")), false});
+            small.arg(6).arg(1)
+                + QStringLiteral("[faults]\nfail_operation=%1\nfail_number=%2\n")
+                      .arg(QString::fromLatin1(operation))
+                      .arg(++number),
+            true);
+    m_boards.append({ m_dir.filePath(QStringLiteral("missing.ini")), false });
 }
 
 void MonkeyBoards::write(const QString& name, const QString& text, bool failsOperations)
@@ -52,7 +71,7 @@ void MonkeyBoards::write(const QString& name, const QString& text, bool failsOpe
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(text.toUtf8());
-    m_boards.append({path, failsOperations});
+    m_boards.append({ path, failsOperations });
 }
 
 bool MonkeyBoards::failsOperations(const QString& path) const

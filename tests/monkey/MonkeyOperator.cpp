@@ -14,7 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-MonkeyOperator::MonkeyOperator(uint32_t seed) : m_random(seed)
+MonkeyOperator::MonkeyOperator(uint32_t seed)
+    : m_random(seed)
 {
     m_board.setReasonSink([](const QString&) {});
     m_chooser.answer = [this] { return chooserAnswer(); };
@@ -31,7 +32,7 @@ MainWindowServices MonkeyOperator::services()
     for (size_t i = 0; i < 4; ++i)
         s.images[i] = &m_images[i];
     s.createDisplay = [this](int index, QWidget* parent) {
-        auto* display = new DisplayWidget(ScreenMetrics{}, parent);
+        auto* display = new DisplayWidget(ScreenMetrics {}, parent);
         m_displays[static_cast<size_t>(index)] = display;
         return display;
     };
@@ -44,10 +45,7 @@ MainWindowServices MonkeyOperator::services()
     return s;
 }
 
-int MonkeyOperator::pick(int count)
-{
-    return std::uniform_int_distribution<int>(0, count - 1)(m_random);
-}
+int MonkeyOperator::pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
 
 QString MonkeyOperator::start()
 {
@@ -90,8 +88,8 @@ QString MonkeyOperator::saveAnswer()
 
 void MonkeyOperator::onMessage(const RecordingMessageBox::Shown& shown)
 {
-    const bool topLevelReport =
-        shown.title == DeviceSetupTexts::applicationTitle() && shown.icon == MessageIcon::Warning;
+    const bool topLevelReport
+        = shown.title == DeviceSetupTexts::applicationTitle() && shown.icon == MessageIcon::Warning;
     if (topLevelReport && (m_faultyNow || m_faultyBefore))
         ++m_injectedReports;
     else if (topLevelReport && m_unexpectedReport.isEmpty())
@@ -105,7 +103,8 @@ void MonkeyOperator::onMessage(const RecordingMessageBox::Shown& shown)
         ++m_ticks;
         if (shown.text.startsWith(QStringLiteral("取込エラー発生")) && m_messages.shown.size() > before
             && m_unexpectedReport.isEmpty())
-            m_unexpectedReport = QStringLiteral("a tick during the grab error message showed another message");
+            m_unexpectedReport
+                = QStringLiteral("a tick during the grab error message showed another message");
         --depth;
     }
 }
@@ -134,20 +133,30 @@ QString MonkeyOperator::clickSomething()
 {
     const MainWindowControls& c = m_window->controls();
     QAbstractButton* const buttons[] = {
-        c.cmdGrab, c.cmdGrab, c.cmdFreerun, c.cmdFreerun, c.cmdResetVideoConfFile, c.cmdSaveImage,
-        c.cmdDispMinus, c.cmdDispPlus, c.cmdDisp1, c.cmdDispFull, c.chkAScope,
+        c.cmdGrab,
+        c.cmdGrab,
+        c.cmdFreerun,
+        c.cmdFreerun,
+        c.cmdResetVideoConfFile,
+        c.cmdSaveImage,
+        c.cmdDispMinus,
+        c.cmdDispPlus,
+        c.cmdDisp1,
+        c.cmdDispFull,
+        c.chkAScope,
     };
     QAbstractButton* button = buttons[pick(static_cast<int>(std::size(buttons)))];
     const bool enabled = button->isEnabled();
     // A disabled button takes no click, as on the screen.
     button->click();
-    return QStringLiteral("click %1%2").arg(button->objectName(), enabled ? QString() : QStringLiteral(" (disabled)"));
+    return QStringLiteral("click %1%2")
+        .arg(button->objectName(), enabled ? QString() : QStringLiteral(" (disabled)"));
 }
 
 QString MonkeyOperator::pickListEntry()
 {
     const MainWindowControls& c = m_window->controls();
-    DropDownList* const lists[] = {c.cboChannel, c.cboTrigger, c.cboImageType};
+    DropDownList* const lists[] = { c.cboChannel, c.cboTrigger, c.cboImageType };
     DropDownList* list = lists[pick(3)];
     if (list->ListCount() == 0)
         return QStringLiteral("open the empty %1").arg(list->objectName());
@@ -159,12 +168,15 @@ QString MonkeyOperator::pickListEntry()
 QString MonkeyOperator::moveSlider()
 {
     const MainWindowControls& c = m_window->controls();
-    ScrollSlider* const sliders[] = {c.sldBinLevel, c.sldExposure, c.sldOffset};
+    ScrollSlider* const sliders[] = { c.sldBinLevel, c.sldExposure, c.sldOffset };
     ScrollSlider* slider = sliders[pick(3)];
     static const QAbstractSlider::SliderAction kActions[] = {
-        QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub,
-        QAbstractSlider::SliderPageStepAdd,   QAbstractSlider::SliderPageStepSub,
-        QAbstractSlider::SliderToMinimum,     QAbstractSlider::SliderToMaximum,
+        QAbstractSlider::SliderSingleStepAdd,
+        QAbstractSlider::SliderSingleStepSub,
+        QAbstractSlider::SliderPageStepAdd,
+        QAbstractSlider::SliderPageStepSub,
+        QAbstractSlider::SliderToMinimum,
+        QAbstractSlider::SliderToMaximum,
     };
     const int how = pick(static_cast<int>(std::size(kActions)) + 1);
     if (how == static_cast<int>(std::size(kActions))) {
@@ -174,7 +186,9 @@ QString MonkeyOperator::moveSlider()
         return QStringLiteral("drag %1 to %2").arg(slider->objectName()).arg(value);
     }
     slider->triggerAction(kActions[how]);
-    return QStringLiteral("step %1 by action %2").arg(slider->objectName()).arg(static_cast<int>(kActions[how]));
+    return QStringLiteral("step %1 by action %2")
+        .arg(slider->objectName())
+        .arg(static_cast<int>(kActions[how]));
 }
 
 QString MonkeyOperator::resizeOrMinimize()
@@ -224,7 +238,9 @@ QString MonkeyOperator::stateViolation() const
         return QStringLiteral("a grab button is enabled while blnVideoOpen is false");
     const QString caption = s.intFreerun == 1 ? QStringLiteral("Stop") : QStringLiteral("Freerun");
     if (c.cmdFreerun->text() != caption)
-        return QStringLiteral("cmdFreerun reads \"%1\" with intFreerun %2").arg(c.cmdFreerun->text()).arg(s.intFreerun);
+        return QStringLiteral("cmdFreerun reads \"%1\" with intFreerun %2")
+            .arg(c.cmdFreerun->text())
+            .arg(s.intFreerun);
     if (c.Timer1->isTicking() && s.intFreerun != 1)
         return QStringLiteral("Timer1 ticks while intFreerun is 0");
     if (s.intFreerun == 1 && c.cmdGrab->isEnabled())
@@ -246,24 +262,33 @@ QString MonkeyOperator::gridViolation() const
     const float left0 = pixelsToTwips(d0->x(), metrics.twipsPerPixelX);
     const float top0 = pixelsToTwips(d0->y(), metrics.twipsPerPixelY);
     const GridDisplaySize size = gridDisplaySize(pixelsToTwips(outer.width(), metrics.twipsPerPixelX),
-                                                 pixelsToTwips(outer.height(), metrics.twipsPerPixelY), left0, top0);
+        pixelsToTwips(outer.height(), metrics.twipsPerPixelY), left0, top0);
     const QSize expected(twipsToPixels(size.width, metrics.twipsPerPixelX),
-                         twipsToPixels(size.height, metrics.twipsPerPixelY));
-    const int right = twipsToPixels(left0 + pixelsToTwips(d0->width(), metrics.twipsPerPixelX) + gridGap,
-                                    metrics.twipsPerPixelX);
-    const int lower = twipsToPixels(top0 + pixelsToTwips(d0->height(), metrics.twipsPerPixelY) + gridGap,
-                                    metrics.twipsPerPixelY);
-    const QPoint places[] = {d0->pos(), {right, d0->y()}, {d0->x(), lower}, {right, lower}};
+        twipsToPixels(size.height, metrics.twipsPerPixelY));
+    const int right = twipsToPixels(
+        left0 + pixelsToTwips(d0->width(), metrics.twipsPerPixelX) + gridGap, metrics.twipsPerPixelX);
+    const int lower = twipsToPixels(
+        top0 + pixelsToTwips(d0->height(), metrics.twipsPerPixelY) + gridGap, metrics.twipsPerPixelY);
+    const QPoint places[] = { d0->pos(), { right, d0->y() }, { d0->x(), lower }, { right, lower } };
     for (size_t i = 0; i < 4; ++i) {
         const QWidget* display = m_displays[i]->widget();
         const QSize got = display->size();
         if (std::abs(got.width() - expected.width()) > 1 || std::abs(got.height() - expected.height()) > 1)
             return QStringLiteral("display %1 is %2 x %3 for a window of %4 x %5, not %6 x %7")
-                .arg(i).arg(got.width()).arg(got.height()).arg(outer.width()).arg(outer.height())
-                .arg(expected.width()).arg(expected.height());
+                .arg(i)
+                .arg(got.width())
+                .arg(got.height())
+                .arg(outer.width())
+                .arg(outer.height())
+                .arg(expected.width())
+                .arg(expected.height());
         if ((display->pos() - places[i]).manhattanLength() > 2)
             return QStringLiteral("display %1 is at %2, %3, not %4, %5")
-                .arg(i).arg(display->x()).arg(display->y()).arg(places[i].x()).arg(places[i].y());
+                .arg(i)
+                .arg(display->x())
+                .arg(display->y())
+                .arg(places[i].x())
+                .arg(places[i].y());
     }
     return {};
 }

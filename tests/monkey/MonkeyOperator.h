@@ -49,8 +49,8 @@ private:
 class AnsweringSaveDialog : public ImageSaveDialog {
 public:
     std::function<QString()> answer;
-    void strDefaultExtension(const QString&) override {}
-    void strPattern(const QString&) override {}
+    void strDefaultExtension(const QString&) override { }
+    void strPattern(const QString&) override { }
     void ShowModal() override { m_path = answer(); }
     QString strFilePath() const override { return m_path; }
 
@@ -97,17 +97,17 @@ private:
     std::mt19937 m_random;
     MonkeyBoards m_boards;
     MonkeyClock m_clock;
-    SimulatedBoard m_board{m_clock};
+    SimulatedBoard m_board { m_clock };
     std::array<ImageBuffer, 4> m_images;
     FileWriter m_writer;
     int64_t m_nowNs = 0;
-    Stopwatch m_stopwatch{[this] { return m_nowNs += 1'250'000; }};
+    Stopwatch m_stopwatch { [this] { return m_nowNs += 1'250'000; } };
     RecordingMessageBox m_messages;
     FakeSleeper m_sleeper;
     AnsweringChooser m_chooser;
     AnsweringSaveDialog m_saveDialog;
     QTemporaryDir m_saveRoot;
-    std::array<LumoDisplayEx*, 4> m_displays{};
+    std::array<LumoDisplayEx*, 4> m_displays {};
     std::unique_ptr<frmMain> m_window;
     // Whether the file in force, or the one before it within this action, makes operations throw.
     bool m_faultyNow = false;

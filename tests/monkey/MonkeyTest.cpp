@@ -25,7 +25,8 @@ int actions()
 QString lastActions(const QStringList& done)
 {
     const qsizetype shown = std::min<qsizetype>(done.size(), 60);
-    return QStringLiteral("... %1 earlier actions\n").arg(done.size() - shown) + done.mid(done.size() - shown).join(u'\n');
+    return QStringLiteral("... %1 earlier actions\n").arg(done.size() - shown)
+        + done.mid(done.size() - shown).join(u'\n');
 }
 
 // Thousands of random operator actions on the real window and board: every button, list entry,
@@ -37,18 +38,19 @@ TEST(OperatorMonkey, RandomActionsKeepEveryInvariant)
 {
     const uint32_t chosen = seed();
     MonkeyOperator monkey(chosen);
-    QStringList done{monkey.start()};
+    QStringList done { monkey.start() };
     const int count = actions();
     for (int i = 0; i <= count; ++i) {
         const QString problem = monkey.violation();
         if (!problem.isEmpty()) {
-            FAIL() << "seed " << chosen << " (LUMO_MONKEY_SEED=" << chosen << "), after action " << done.size()
-                   << ": " << problem.toStdString() << "\nactions:\n" << lastActions(done).toStdString();
+            FAIL() << "seed " << chosen << " (LUMO_MONKEY_SEED=" << chosen << "), after action "
+                   << done.size() << ": " << problem.toStdString() << "\nactions:\n"
+                   << lastActions(done).toStdString();
         }
         done.append(i < count ? monkey.act() : monkey.close());
     }
-    std::printf("seed %u: %d actions, %d ticks delivered, %d messages, %d reports of injected failures\n", chosen,
-                count, monkey.ticksDelivered(), monkey.messagesShown(), monkey.injectedReports());
+    std::printf("seed %u: %d actions, %d ticks delivered, %d messages, %d reports of injected failures\n",
+        chosen, count, monkey.ticksDelivered(), monkey.messagesShown(), monkey.injectedReports());
     // A run this long that never reaches freerun or an injected failure tests too little.
     if (count >= 1000) {
         EXPECT_GT(monkey.ticksDelivered(), 0) << "freerun never ran";

@@ -56,7 +56,7 @@ public:
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit m_saved{};
+    rlimit m_saved {};
     void (*m_oldHandler)(int) = nullptr;
 };
 
@@ -84,7 +84,8 @@ protected:
             auto frame = std::make_shared<ImageFrame>();
             frame->width = i == 2 ? 640 : 16;
             frame->height = i == 2 ? 480 : 12;
-            frame->grey.assign(static_cast<size_t>(frame->width * frame->height), static_cast<uint8_t>(30 + 50 * i));
+            frame->grey.assign(
+                static_cast<size_t>(frame->width * frame->height), static_cast<uint8_t>(30 + 50 * i));
             images[static_cast<size_t>(i)].setFrame(std::move(frame));
         }
         QFile old(folder + QStringLiteral("/2_x.bmp"));
@@ -101,7 +102,7 @@ protected:
     QStringList allFiles() const
     {
         QStringList files;
-        for (const QString& sub : {QStringLiteral("."), QStringLiteral("保存先"), QStringLiteral("moved")})
+        for (const QString& sub : { QStringLiteral("."), QStringLiteral("保存先"), QStringLiteral("moved") })
             for (const QString& name : QDir(root.filePath(sub)).entryList(QDir::Files | QDir::Hidden))
                 files.append(sub + u'/' + name);
         return files;
@@ -119,11 +120,12 @@ protected:
     QString folder;
     QString moved;
     CallLog log;
-    RecordingSaveDialog dialog{log};
+    RecordingSaveDialog dialog { log };
     HookedWriter writer;
     std::array<ImageBuffer, 4> images;
     RecordingMessageBox messageBox;
-    SaveImagesCommand command{dialog, writer, {&images[0], &images[1], &images[2], &images[3]}, messageBox};
+    SaveImagesCommand command { dialog, writer, { &images[0], &images[1], &images[2], &images[3] },
+        messageBox };
 };
 
 TEST_P(SaveUnderFaults, OneMessageEarlierFilesIntactNothingPartial)
@@ -156,8 +158,8 @@ TEST_P(SaveUnderFaults, OneMessageEarlierFilesIntactNothingPartial)
     expectImage(kept + QStringLiteral("/1_x.bmp"), 1);
     EXPECT_EQ(contentOf(kept + QStringLiteral("/2_x.bmp")), kOldContent);
     const QString where = fault == Fault::DiskFull ? QStringLiteral("保存先/") : QStringLiteral("moved/");
-    QStringList expected{where + QStringLiteral("0_x.bmp"), where + QStringLiteral("1_x.bmp"),
-                         where + QStringLiteral("2_x.bmp")};
+    QStringList expected { where + QStringLiteral("0_x.bmp"), where + QStringLiteral("1_x.bmp"),
+        where + QStringLiteral("2_x.bmp") };
     if (fault == Fault::FileInPlaceOfFolder) {
         expected.prepend(QStringLiteral("./保存先"));
         EXPECT_EQ(contentOf(folder), QByteArrayLiteral("in the way"));
@@ -165,14 +167,15 @@ TEST_P(SaveUnderFaults, OneMessageEarlierFilesIntactNothingPartial)
     QStringList files = allFiles();
     files.sort();
     expected.sort();
-    EXPECT_EQ(files, expected) << "a partial, temporary or channel 3 file was left: " << files.join(u' ').toStdString();
+    EXPECT_EQ(files, expected) << "a partial, temporary or channel 3 file was left: "
+                               << files.join(u' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveUnderFaults,
-                         ::testing::Values(FaultCase{"FolderMovedAway", Fault::FolderMovedAway},
-                                           FaultCase{"FileInPlaceOfFolder", Fault::FileInPlaceOfFolder},
-                                           FaultCase{"DiskFull", Fault::DiskFull}),
-                         [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Values(FaultCase { "FolderMovedAway", Fault::FolderMovedAway },
+        FaultCase { "FileInPlaceOfFolder", Fault::FileInPlaceOfFolder },
+        FaultCase { "DiskFull", Fault::DiskFull }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The folder is gone before the first channel, as when a removable drive is pulled out while the
 // dialog is open: one message and nothing written anywhere.

@@ -32,8 +32,11 @@ constexpr int64_t kAllowedGrowthBytes = 1024 * 1024;
 // The chooser of an operator who confirms one file.
 class FixedChooser : public VideoConfFileDialog {
 public:
-    explicit FixedChooser(QString path) : m_path(std::move(path)) {}
-    void ShowModal() override {}
+    explicit FixedChooser(QString path)
+        : m_path(std::move(path))
+    {
+    }
+    void ShowModal() override { }
     QString strVideoConfFilePath() const override { return m_path; }
     void strVideoConfFilePath(const QString& path) override { m_path = path; }
 
@@ -44,17 +47,18 @@ private:
 // Nobody saves during a soak.
 class NoSaveDialog : public ImageSaveDialog {
 public:
-    void strDefaultExtension(const QString&) override {}
-    void strPattern(const QString&) override {}
-    void ShowModal() override {}
+    void strDefaultExtension(const QString&) override { }
+    void strPattern(const QString&) override { }
+    void ShowModal() override { }
     QString strFilePath() const override { return {}; }
 };
 
 void usage()
 {
-    std::fprintf(stderr, "usage: lumosoak [TICKS] [--ini FILE] [--channel POSITION]\n"
-                         "  default: 100000 ticks, a 640 x 480 four-channel board, channel list position 0 (CH0);\n"
-                         "  position 4 grabs the pair CH0-1\n");
+    std::fprintf(stderr,
+        "usage: lumosoak [TICKS] [--ini FILE] [--channel POSITION]\n"
+        "  default: 100000 ticks, a 640 x 480 four-channel board, channel list position 0 (CH0);\n"
+        "  position 4 grabs the pair CH0-1\n");
 }
 
 QString writeDefaultIni(const QTemporaryDir& dir)
@@ -72,7 +76,8 @@ double mebibytes(int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv(
+        "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments().mid(1);
     int64_t ticks = 100000;
@@ -103,7 +108,7 @@ int main(int argc, char** argv)
     services.video = &board;
     for (size_t i = 0; i < images.size(); ++i)
         services.images[i] = &images[i];
-    services.createDisplay = [](int, QWidget* parent) { return new DisplayWidget(ScreenMetrics{}, parent); };
+    services.createDisplay = [](int, QWidget* parent) { return new DisplayWidget(ScreenMetrics {}, parent); };
     services.fileAccess = &writer;
     services.counter = &stopwatch;
     services.messageBox = &messages;
@@ -146,7 +151,8 @@ int main(int argc, char** argv)
     std::printf("ticks per second: %.1f\n", seconds > 0 ? static_cast<double>(measured) / seconds : 0.0);
     std::printf("resident after warm-up: %.2f MiB\n", mebibytes(warmResident));
     std::printf("resident at the end: %.2f MiB\n", mebibytes(endResident));
-    std::printf("growth: %.3f MiB (allowed %.0f MiB)\n", mebibytes(endResident - warmResident), mebibytes(kAllowedGrowthBytes));
+    std::printf("growth: %.3f MiB (allowed %.0f MiB)\n", mebibytes(endResident - warmResident),
+        mebibytes(kAllowedGrowthBytes));
     window.close();
     if (done < ticks || messages.count() > 0) {
         std::fprintf(stderr, "freerun stopped after %lld ticks\n", static_cast<long long>(done));
