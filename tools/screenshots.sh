@@ -11,7 +11,7 @@ tools/setup.sh xvfb xauth xdotool
 [ -f "$buildDir/CMakeCache.txt" ] || cmake --preset default -B "$buildDir" >/dev/null
 cmake --build "$buildDir" --target lumosample e2e_image_probe >/dev/null
 probe=$root/$buildDir/tests/e2e/e2e_image_probe
-# shellcheck source=../tests/e2e/main_window_session.sh
+# shellcheck source-path=SCRIPTDIR/.. source=tests/e2e/main_window_session.sh
 source tests/e2e/main_window_session.sh
 
 saveWindow() {
@@ -37,7 +37,7 @@ findMainWindow
 expectNoMessageBox "after the board was opened"
 click cmdDispFull
 before=$(displayHash display3)
-for channel in 1 2 3; do
+for _ in 1 2 3; do
     click cmdGrab
     xdotool key Tab Tab Tab Tab Tab Tab Tab Down
 done

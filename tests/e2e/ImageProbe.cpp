@@ -43,12 +43,14 @@ int printScreenHash(const QStringList& rect)
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen || rect.size() != 4)
         return 1;
-    const QImage area =
-        screen->grabWindow(0, rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt()).toImage().convertToFormat(
-            QImage::Format_RGB32);
+    const QImage area
+        = screen->grabWindow(0, rect[0].toInt(), rect[1].toInt(), rect[2].toInt(), rect[3].toInt())
+              .toImage()
+              .convertToFormat(QImage::Format_RGB32);
     if (area.isNull())
         return 1;
-    const QByteArray bytes(reinterpret_cast<const char*>(area.constBits()), static_cast<qsizetype>(area.sizeInBytes()));
+    const QByteArray bytes(
+        reinterpret_cast<const char*>(area.constBits()), static_cast<qsizetype>(area.sizeInBytes()));
     std::printf("%s\n", QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex().constData());
     return 0;
 }
@@ -91,6 +93,7 @@ int main(int argc, char** argv)
         return saveWindow(arguments);
     if (mode == QLatin1String("clipboard"))
         return takeClipboard();
-    std::fprintf(stderr, "usage: e2e_image_probe size FILE... | screen X Y W H | grab WINDOW FILE | clipboard\n");
+    std::fprintf(
+        stderr, "usage: e2e_image_probe size FILE... | screen X Y W H | grab WINDOW FILE | clipboard\n");
     return 2;
 }

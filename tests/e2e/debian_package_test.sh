@@ -17,7 +17,10 @@ problem() { echo "FAIL: $*"; failures=$((failures + 1)); }
 (cd "$out" && cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1) ||
     { cat "$out/cpack.log"; echo "FAIL: cpack"; exit 1; }
 debs=("$out"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made ${#debs[@]} packages"; exit 1; }
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+    echo "FAIL: cpack made no single package"
+    exit 1
+fi
 deb=${debs[0]}
 
 # The regular files of the package, without the leading "./".

@@ -9,6 +9,7 @@ set -euo pipefail
 app=$1 probe=$2 sample=$3
 readonly imageName="検査画像_テスト"
 readonly boardWidth=400 boardHeight=300
+# shellcheck source=main_window_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/main_window_session.sh"
 
 # The case: a folder with one board configuration of a size no default has, and a private copy of

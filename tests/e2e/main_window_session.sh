@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2154 # constants for the scripts that source this; they set probe
 # Shared by the end-to-end test and tools/screenshots.sh (source it): a private virtual X display,
 # the application started on it, and waiting for and clicking its windows with real input only.
 # The caller sets `probe` (the e2e_image_probe binary) before using the screen functions.
@@ -67,6 +68,7 @@ launch() {
     if [ -d "$defaultFolder" ]; then
         echo "note: $defaultFolder exists on this machine; hidden from the application"
         unshare --mount true 2>/dev/null || skip "$defaultFolder exists and cannot be hidden (unshare --mount)"
+        # shellcheck disable=SC2016 # the inner shell expands them
         command=(unshare --mount --propagation private sh -c 'mount -t tmpfs lumo-e2e "$0" && exec "$@"'
                  "$(dirname "$defaultFolder")" "${command[@]}")
     fi
