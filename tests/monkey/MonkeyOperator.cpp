@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 MonkeyOperator::MonkeyOperator(uint32_t seed)
     : m_random(seed)
@@ -112,7 +113,7 @@ void MonkeyOperator::onMessage(const RecordingMessageBox::Shown& shown)
 QString MonkeyOperator::act()
 {
     m_faultyBefore = m_faultyNow;
-    switch (pick(10)) {
+    switch (pick(11)) {
     case 0:
     case 1:
     case 2:
@@ -124,6 +125,8 @@ QString MonkeyOperator::act()
         return moveSlider();
     case 6:
         return resizeOrMinimize();
+    case 7:
+        return pressKey();
     default:
         return waitForTicks();
     }
@@ -205,6 +208,31 @@ QString MonkeyOperator::resizeOrMinimize()
     const int height = std::uniform_int_distribution<int>(60, 1600)(m_random);
     m_window->resize(width, height);
     return QStringLiteral("resize to %1 x %2").arg(width).arg(height);
+}
+
+QString MonkeyOperator::pressKey()
+{
+    // The keys an operator uses without a mouse: focus moves, list and slider keys, the button key.
+    static const Qt::Key kKeys[] = {
+        Qt::Key_Tab,
+        Qt::Key_Backtab,
+        Qt::Key_Left,
+        Qt::Key_Right,
+        Qt::Key_Up,
+        Qt::Key_Down,
+        Qt::Key_PageUp,
+        Qt::Key_PageDown,
+        Qt::Key_Home,
+        Qt::Key_End,
+        Qt::Key_Space,
+    };
+    const Qt::Key key = kKeys[pick(static_cast<int>(std::size(kKeys)))];
+    QWidget* target = m_window->focusWidget();
+    if (!target)
+        target = m_window.get();
+    const QString name = target->objectName();
+    QTest::keyClick(target, key);
+    return QStringLiteral("press key %1 on %2").arg(QKeySequence(key).toString(), name);
 }
 
 QString MonkeyOperator::waitForTicks()

@@ -91,6 +91,7 @@ private:
     QString moveSlider();
     QString resizeOrMinimize();
     QString waitForTicks();
+    QString pressKey();
     QString gridViolation() const;
     QString stateViolation() const;
 
