@@ -29,6 +29,12 @@ bool meansSilence(const GError* error)
             || error->code == ARV_DEVICE_ERROR_PROTOCOL_ERROR);
 }
 
+// Frees the signal handler's share of the lost flag when GLib drops the handler.
+void releaseLostFlag(gpointer flag, GClosure* /*closure*/)
+{
+    delete static_cast<std::shared_ptr<std::atomic<bool>>*>(flag);
+}
+
 } // namespace
 
 QString GenICamCamera::take(GError*& error)
@@ -103,7 +109,8 @@ bool GenICamCamera::start(Outcome& outcome)
     for (int i = 0; i < kStreamBuffers; ++i)
         arv_stream_push_buffer(m_stream, arv_buffer_new_allocate(payload));
     ArvDevice* device = arv_camera_get_device(m_camera);
-    m_lostHandler = g_signal_connect(device, "control-lost", G_CALLBACK(&GenICamCamera::onControlLost), this);
+    m_lostHandler = g_signal_connect_data(device, "control-lost", G_CALLBACK(&GenICamCamera::onControlLost),
+        new std::shared_ptr<std::atomic<bool>>(m_lost), &releaseLostFlag, GConnectFlags(0));
     arv_camera_start_acquisition(m_camera, &error);
     if (error)
         return refuse("to start acquisition");
@@ -111,10 +118,10 @@ bool GenICamCamera::start(Outcome& outcome)
     return true;
 }
 
-void GenICamCamera::onControlLost(void* /*device*/, void* self)
+void GenICamCamera::onControlLost(void* /*device*/, void* flag)
 {
     // Called on Aravis' heartbeat thread: only the flag is touched.
-    static_cast<GenICamCamera*>(self)->m_lost.store(true);
+    (*static_cast<std::shared_ptr<std::atomic<bool>>*>(flag))->store(true);
 }
 
 void GenICamCamera::stop()

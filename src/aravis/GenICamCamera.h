@@ -37,7 +37,7 @@ public:
     int32_t height() const { return m_height; }
     bool hasBlackLevel() const { return m_hasBlackLevel; }
     // Set when the camera's control channel has been lost (unplugged, gone from the network).
-    bool lost() const { return m_lost.load(); }
+    bool lost() const { return m_lost->load(); }
     // Set when the camera stopped answering: a command timed out or no frame came in time while it
     // streams on its own. Commands to a silent camera are not sent, so none of them can stall.
     bool silent() const { return m_silent || lost(); }
@@ -64,7 +64,7 @@ private:
     GenICamCamera(const QString& id, ArvCamera* camera);
     bool start(Outcome& outcome);
     void stop();
-    static void onControlLost(void* device, void* self);
+    static void onControlLost(void* device, void* flag);
     // The error's text, freed; a timeout or lost connection also marks the camera silent.
     QString take(GError*& error);
     // Releases the Aravis objects; a silent camera's release waits for Aravis' retries, so it
@@ -75,7 +75,9 @@ private:
     ArvCamera* m_camera = nullptr;
     ArvStream* m_stream = nullptr;
     unsigned long m_lostHandler = 0;
-    std::atomic<bool> m_lost { false };
+    // Shared with the signal handler, which may still run on Aravis' heartbeat thread while this
+    // object goes away.
+    std::shared_ptr<std::atomic<bool>> m_lost = std::make_shared<std::atomic<bool>>(false);
     bool m_acquiring = false;
     bool m_silent = false;
     int32_t m_width = 0;
