@@ -301,8 +301,9 @@ int32_t CameraBoard::captureAll(const std::vector<Capture>& all)
     QString reason;
     for (const Capture& capture : all) {
         if (m_settings.triggerMode == 1 && !capture.camera->softwareTrigger(reason)) {
+            // A camera without the command refuses a setting; one that did not answer is gone.
             report(reason);
-            return CameraError::CameraLost;
+            return capture.camera->silent() ? CameraError::CameraLost : CameraError::SettingRefused;
         }
     }
     const auto content = static_cast<ImageContent>(m_settings.imageType);
