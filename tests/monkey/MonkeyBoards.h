@@ -10,17 +10,17 @@ class MonkeyBoards {
 public:
     struct Board {
         QString path;
-        // The file makes an operation throw while the board is open.
-        bool failsOperations = false;
+        // The error number of the operation that the file makes throw; 0 for none.
+        int failNumber = 0;
     };
 
     MonkeyBoards();
 
     const QList<Board>& boards() const { return m_boards; }
-    bool failsOperations(const QString& path) const;
+    int failNumber(const QString& path) const;
 
 private:
-    void write(const QString& name, const QString& text, bool failsOperations);
+    void write(const QString& name, const QString& text, int failNumber = 0);
 
     QTemporaryDir m_dir;
     QList<Board> m_boards;

@@ -51,7 +51,7 @@ int MonkeyOperator::pick(int count) { return std::uniform_int_distribution<int>(
 QString MonkeyOperator::start()
 {
     m_window = std::make_unique<frmMain>(services());
-    m_faultyBefore = m_faultyNow;
+    m_failNumberBefore = m_failNumberNow;
     return QStringLiteral("start");
 }
 
@@ -67,8 +67,8 @@ std::optional<QString> MonkeyOperator::chooserAnswer()
     if (pick(8) != 0)
         answer = m_boards.boards().at(pick(static_cast<int>(m_boards.boards().size()))).path;
     const QString inForce = answer ? *answer : m_chooser.strVideoConfFilePath();
-    m_faultyBefore = m_faultyBefore || m_faultyNow;
-    m_faultyNow = m_boards.failsOperations(inForce);
+    m_failNumberBefore = m_failNumberNow;
+    m_failNumberNow = m_boards.failNumber(inForce);
     return answer;
 }
 
@@ -91,14 +91,16 @@ void MonkeyOperator::onMessage(const RecordingMessageBox::Shown& shown)
 {
     const bool topLevelReport
         = shown.title == DeviceSetupTexts::applicationTitle() && shown.icon == MessageIcon::Warning;
-    if (topLevelReport && (m_faultyNow || m_faultyBefore))
+    const auto fromNumber = [&](int number) {
+        return number != 0 && shown.text.startsWith(QString::number(number) + QStringLiteral(" : "));
+    };
+    if (topLevelReport && (fromNumber(m_failNumberNow) || fromNumber(m_failNumberBefore)))
         ++m_injectedReports;
     else if (topLevelReport && m_unexpectedReport.isEmpty())
         m_unexpectedReport = shown.text;
     // A real message box runs a nested event loop, in which the running timer's ticks come in.
-    static int depth = 0;
-    if (depth == 0 && m_window && m_window->controls().Timer1->isTicking() && pick(3) == 0) {
-        ++depth;
+    if (!m_inNestedTick && m_window && m_window->controls().Timer1->isTicking() && pick(3) == 0) {
+        m_inNestedTick = true;
         const int before = static_cast<int>(m_messages.shown.size());
         Q_EMIT m_window->controls().Timer1->Tick();
         ++m_ticks;
@@ -106,13 +108,13 @@ void MonkeyOperator::onMessage(const RecordingMessageBox::Shown& shown)
             && m_unexpectedReport.isEmpty())
             m_unexpectedReport
                 = QStringLiteral("a tick during the grab error message showed another message");
-        --depth;
+        m_inNestedTick = false;
     }
 }
 
 QString MonkeyOperator::act()
 {
-    m_faultyBefore = m_faultyNow;
+    m_failNumberBefore = m_failNumberNow;
     switch (pick(11)) {
     case 0:
     case 1:

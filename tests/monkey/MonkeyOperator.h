@@ -110,10 +110,12 @@ private:
     QTemporaryDir m_saveRoot;
     std::array<LumoDisplayEx*, 4> m_displays {};
     std::unique_ptr<frmMain> m_window;
-    // Whether the file in force, or the one before it within this action, makes operations throw.
-    bool m_faultyNow = false;
-    bool m_faultyBefore = false;
+    // The error numbers that the file in force, and the one it replaced within this action, make
+    // operations throw with; 0 for none.
+    int m_failNumberNow = 0;
+    int m_failNumberBefore = 0;
     QString m_unexpectedReport;
     int m_ticks = 0;
     int m_injectedReports = 0;
+    bool m_inNestedTick = false;
 };
