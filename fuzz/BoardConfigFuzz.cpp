@@ -58,7 +58,10 @@ template <typename Call> void tolerate(Call&& call)
     }
 }
 
-void exercise(SimulatedBoard& board, std::array<ImageBuffer, 4>& images)
+// The longest a grab may wait on the real clock: the longest trigger timeout and exposure.
+constexpr int64_t kLongestGrabUs = 5'000'000 + 1'000'000;
+
+void exercise(SimulatedBoard& board, ManualClock& clock, std::array<ImageBuffer, 4>& images)
 {
     int32_t code = 0;
     tolerate([&] { board.GetErrorCode(code); });
@@ -74,7 +77,11 @@ void exercise(SimulatedBoard& board, std::array<ImageBuffer, 4>& images)
         tolerate([&] { board.SetImageType(2); });
         tolerate([&] { board.SetChannelMode(trigger == 1 ? 2 : 1); });
         tolerate([&] { board.SelectChannel(trigger == 1 ? 2 : trigger); });
+        const int64_t before = clock.nowUs();
         tolerate([&] { board.Grab(); });
+        // On the real clock this grab would have frozen the window for longer than any file allows.
+        if (clock.nowUs() - before > kLongestGrabUs)
+            std::abort();
         tolerate([&] { board.GetErrorCode(code); });
     }
     tolerate([&] { board.Close(); });
@@ -114,6 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     board.setReasonSink([](const QString&) {});
     board.ConfFilePath(space.iniPath);
     tolerate([&] { board.Open(); });
-    exercise(board, images);
+    exercise(board, clock, images);
     return 0;
 }
