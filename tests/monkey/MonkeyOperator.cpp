@@ -247,6 +247,10 @@ QString MonkeyOperator::waitForTicks()
         ++delivered;
     }
     m_ticks += delivered;
+    // The event loop would paint in the meantime: every display draws what it holds at its zoom.
+    if (!m_window->isMinimized())
+        for (LumoDisplayEx* display : m_displays)
+            display->widget()->grab();
     return QStringLiteral("wait for %1 ticks, %2 came").arg(wanted).arg(delivered);
 }
 
