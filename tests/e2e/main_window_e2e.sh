@@ -43,9 +43,14 @@ click cmdSaveImage
 
 # The save dialog opens with the focus on Cancel; its focus order runs Cancel, OK, file list,
 # folder list, drive list, name box, so five tabs reach the name box and two more reach OK.
+# Timer ticks go on while the dialog is open, so a Freerun that did not stop would still change
+# display 0 while the name is read back.
 waitForWindow "$saveCaption" >/dev/null
 xdotool key Tab Tab Tab Tab Tab
 typeText "$imageName"
+stopped=$(displayHash display0)
+[ "$(copiedText)" = "$imageName" ] || fail "the name box lost its text"
+[ "$(displayHash display0)" = "$stopped" ] || fail "display 0 still changes after Freerun was stopped"
 xdotool key Tab Tab space
 waitUntilGone "$saveCaption"
 expectNoMessageBox "after saving"

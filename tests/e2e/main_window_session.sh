@@ -152,22 +152,40 @@ waitForNewImage() {
     fail "$1 did not change within $bound s $3"
 }
 
-# Types $1 into the focused text box and checks through the clipboard that it arrived whole. For a
-# character outside the keyboard map xdotool remaps a spare key, and now and then the application
-# reads that key with the map of the next character and drops one; then the box is typed again.
-typeText() {
-    local attempt got deadline
-    for attempt in 1 2 3 4 5; do
-        xdotool key ctrl+a BackSpace
-        xdotool type --delay 30 "$1"
-        xdotool key ctrl+a ctrl+c
-        deadline=$((SECONDS + bound))
-        until got=$(QT_QPA_PLATFORM=xcb "$probe" clipboard) && [ -n "$got" ]; do
-            ((SECONDS < deadline)) || fail "nothing was copied from the text box within $bound s"
-            sleep 0.05
-        done
-        [ "$got" = "$1" ] && { xdotool key End; return 0; }
-        echo "note: attempt $attempt typed \"$got\" instead of \"$1\"; typing it again"
+# Prints the text of the focused text box, copied through the clipboard.
+copiedText() {
+    local got deadline=$((SECONDS + bound))
+    xdotool key ctrl+a ctrl+c
+    until got=$(QT_QPA_PLATFORM=xcb "$probe" clipboard) && [ -n "$got" ]; do
+        ((SECONDS < deadline)) || fail "nothing was copied from the text box within $bound s"
+        sleep 0.05
     done
-    fail "xdotool could not type \"$1\" in five attempts"
+    xdotool key End
+    echo "$got"
+}
+
+# Types $1 into the focused, empty text box one character at a time, each checked before the
+# next. For a character beyond ASCII xdotool binds a spare key, presses it and unbinds it; an
+# application busy at that moment reads the key after the unbinding and loses it, so that
+# character is typed again. A trailing "#" keeps the box from being empty while it is checked.
+typeText() {
+    local i c attempt typed="" got
+    xdotool key numbersign
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1}
+        for ((attempt = 1; ; attempt++)); do
+            ((attempt <= 10)) || fail "xdotool could not type \"$c\" of \"$1\""
+            xdotool key Left
+            xdotool type "$c"
+            got=$(copiedText) || fail "${got#FAIL: }"
+            [ "$got" = "$typed$c#" ] && break
+            echo "note: typing \"$c\" gave \"$got\"; typing it again"
+            # Only the last character can be wrong: take it back.
+            [ "$got" = "$typed#" ] || xdotool key Left BackSpace End
+        done
+        typed+=$c
+    done
+    xdotool key End BackSpace
+    got=$(copiedText) || fail "${got#FAIL: }"
+    [ "$got" = "$1" ] || fail "the text box holds \"$got\", not \"$1\""
 }
