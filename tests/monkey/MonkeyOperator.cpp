@@ -1,6 +1,5 @@
 #include "MonkeyOperator.h"
 
-#include "ControlInventory.h"
 #include "DeviceSetupTexts.h"
 #include "DisplayWidget.h"
 #include "DropDownList.h"
@@ -10,8 +9,6 @@
 #include "Twips.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
