@@ -24,7 +24,7 @@ startDisplay
 launch "$root/$buildDir/src/app/lumosample" "$root/samples"
 
 # The chooser lists the samples by name, ignoring case; the replaying board is picked.
-chooser=$(waitForWindow "$chooserCaption")
+chooser=$(waitForFocusedWindow "$chooserCaption")
 index=$(cd samples && ls -- *.ini | sort -f | grep -nx replay.ini | cut -d: -f1)
 xdotool key Tab Tab space
 for ((i = 1; i < index; i++)); do xdotool key Down; done
@@ -46,7 +46,7 @@ waitForNewImage display3 "$before" "after grabbing channel 3" >/dev/null
 saveWindow "$mainWindow" main-window.png
 
 click cmdSaveImage
-saveDialog=$(waitForWindow "$saveCaption")
+saveDialog=$(waitForFocusedWindow "$saveCaption")
 xdotool key Tab Tab Tab Tab Tab
 typeText "検査画像"
 saveWindow "$saveDialog" save-dialog.png

@@ -24,7 +24,7 @@ launch "$work/bin/lumosample" "$work/case"
 
 # The chooser opens with the focus on the drive list; its focus order runs drive list, folder
 # list, file list, OK. Space selects the file the file list made current on entry.
-waitForWindow "$chooserCaption" >/dev/null
+waitForFocusedWindow "$chooserCaption" >/dev/null
 xdotool key Tab Tab space Tab space
 waitUntilGone "$chooserCaption"
 
@@ -45,7 +45,7 @@ click cmdSaveImage
 # folder list, drive list, name box, so five tabs reach the name box and two more reach OK.
 # Timer ticks go on while the dialog is open, so a Freerun that did not stop would still change
 # display 0 while the name is read back.
-waitForWindow "$saveCaption" >/dev/null
+waitForFocusedWindow "$saveCaption" >/dev/null
 xdotool key Tab Tab Tab Tab Tab
 typeText "$imageName"
 stopped=$(displayHash display0)

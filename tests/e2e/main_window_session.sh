@@ -83,6 +83,18 @@ waitForWindow() {
         fail "no window \"$1\" within $bound s"
 }
 
+# Prints the id of the dialog titled exactly $1 once it has the keyboard focus, so that keys typed
+# next reach it and not the window below.
+waitForFocusedWindow() {
+    local id deadline=$((SECONDS + bound))
+    id=$(waitForWindow "$1") || fail "${id#FAIL: }"
+    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$id" ]; do
+        ((SECONDS < deadline)) || fail "window \"$1\" did not get the keyboard focus within $bound s"
+        sleep 0.05
+    done
+    echo "$id"
+}
+
 waitUntilGone() {
     local deadline=$((SECONDS + bound))
     while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
