@@ -63,8 +63,15 @@ constexpr int64_t kLongestGrabUs = 5'000'000 + 1'000'000;
 
 void exercise(SimulatedBoard& board, ManualClock& clock, std::array<ImageBuffer, 4>& images)
 {
+    // An open either fails with a code and leaves the board closed, or succeeds and leaves it open.
     int32_t code = 0;
-    tolerate([&] { board.GetErrorCode(code); });
+    bool codeRead = false;
+    tolerate([&] {
+        board.GetErrorCode(code);
+        codeRead = true;
+    });
+    if (codeRead && (code == 0) != (board.state() != SimulatedBoard::State::Closed))
+        std::abort();
     int32_t type = 0;
     tolerate([&] { board.GetBoardType(type); });
     for (int32_t i = 0; i < 4; ++i) {
