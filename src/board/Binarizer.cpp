@@ -7,6 +7,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // Eight 0/1 bytes in a little-endian word (the first pixel in the lowest byte) times this gather
 // their bits into the top byte, the first pixel in the most significant bit; no partial products
@@ -21,9 +25,9 @@ uint64_t loadLittleEndian(const uint8_t* bytes)
         word = __builtin_bswap64(word);
     return word;
 }
-} // namespace
 
-void Binarizer::packRow(const uint8_t* row, int32_t width, uint8_t level, uint8_t* out)
+// The portable packing, for CPUs without SSE2 and for the pixels after the last whole 64.
+void packPortable(const uint8_t* row, int32_t width, uint8_t level, uint8_t* out)
 {
     // The comparison runs over the whole row first, a loop the compiler turns into vector code;
     // the packing then takes eight results per multiply.
@@ -36,11 +40,63 @@ void Binarizer::packRow(const uint8_t* row, int32_t width, uint8_t level, uint8_
         out[b] = static_cast<uint8_t>((loadLittleEndian(flags.data() + b * 8) * kGather) >> 56);
 }
 
+#if defined(__SSE2__)
+// Sixteen pixels to two packed bytes, in the low byte of each 64-bit half. A saturating add of
+// 127 - level (or subtract of level - 127) sets a byte's top bit exactly when it is above the
+// level; the top bits, weighted 128 for the first pixel down to 1 for the eighth, are summed.
+template <bool Add> __m128i packSixteen(const uint8_t* pixels, __m128i bias)
+{
+    const __m128i weights = _mm_set_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i loaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i biased = Add ? _mm_adds_epu8(loaded, bias) : _mm_subs_epu8(loaded, bias);
+    const __m128i above = _mm_cmplt_epi8(biased, zero);
+    return _mm_sad_epu8(_mm_and_si128(above, weights), zero);
+}
+
+// Packs the row's whole groups of 64 pixels, eight bytes each; returns the pixels done.
+template <bool Add> int32_t packVector(const uint8_t* row, int32_t width, __m128i bias, uint8_t* out)
+{
+    int32_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        const __m128i a = packSixteen<Add>(row + x, bias);
+        const __m128i b = packSixteen<Add>(row + x + 16, bias);
+        const __m128i c = packSixteen<Add>(row + x + 32, bias);
+        const __m128i d = packSixteen<Add>(row + x + 48, bias);
+        // 16-bit lanes a0 b0 c0 d0 a1 b1 c1 d1, interleaved to a0 a1 b0 b1 c0 c1 d0 d1 and
+        // narrowed to bytes: pixel order.
+        __m128i sums = _mm_or_si128(_mm_or_si128(a, _mm_slli_epi64(b, 16)),
+            _mm_or_si128(_mm_slli_epi64(c, 32), _mm_slli_epi64(d, 48)));
+        sums = _mm_unpacklo_epi16(sums, _mm_srli_si128(sums, 8));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x / 8), _mm_packus_epi16(sums, sums));
+    }
+    return x;
+}
+
+int32_t packVectorPart(const uint8_t* row, int32_t width, uint8_t level, uint8_t* out)
+{
+    if (level < 128)
+        return packVector<true>(row, width, _mm_set1_epi8(static_cast<char>(127 - level)), out);
+    return packVector<false>(row, width, _mm_set1_epi8(static_cast<char>(level - 127)), out);
+}
+#else
+int32_t packVectorPart(const uint8_t*, int32_t, uint8_t, uint8_t*) { return 0; }
+#endif
+} // namespace
+
+void Binarizer::packRow(const uint8_t* row, int32_t width, uint8_t level, uint8_t* out)
+{
+    // SSE2 is part of every x86-64 CPU, so this needs no tuning for the machine.
+    const int32_t done = packVectorPart(row, width, level, out);
+    packPortable(row + done, width - done, level, out + done / 8);
+}
+
 void Binarizer::binarize(const uint8_t* grey, int32_t width, int32_t height, int32_t level, uint8_t* binary)
 {
     const auto clamped = static_cast<uint8_t>(std::clamp(level, 0, 255));
     const int32_t rowWidth = std::clamp(width, 0, BoardLimits::kMaxSide);
     const size_t stride = static_cast<size_t>((rowWidth + 7) / 8);
     for (int32_t y = 0; y < height; ++y)
-        packRow(grey + static_cast<size_t>(y) * static_cast<size_t>(width), rowWidth, clamped, binary + static_cast<size_t>(y) * stride);
+        packRow(grey + static_cast<size_t>(y) * static_cast<size_t>(width), rowWidth, clamped,
+            binary + static_cast<size_t>(y) * stride);
 }

@@ -8,17 +8,19 @@
 
 namespace {
 
-// Catches bits packed in the wrong order, a lost tail byte of an odd width, or writes past a row.
+// Catches bits packed in the wrong order, a lost tail byte of an odd width, or writes past a row;
+// widths from 64 on go through the vector path whole 64 pixels at a time, with a portable tail,
+// and levels on either side of 128 take its two ways of comparing.
 TEST(Binarizer, PacksEightPixelsPerByteMostSignificantFirst)
 {
     std::mt19937 random(7);
-    for (int32_t width : {1, 7, 8, 9, 15, 16, 17, 33}) {
+    for (int32_t width : {1, 7, 8, 9, 15, 16, 17, 33, 63, 64, 65, 128, 200}) {
         const int32_t height = 3;
         const int32_t stride = (width + 7) / 8;
         std::vector<uint8_t> grey(size_t(width * height));
         for (auto& g : grey)
             g = static_cast<uint8_t>(random());
-        for (int32_t level : {0, 100, 254, 255}) {
+        for (int32_t level : {0, 100, 127, 128, 254, 255}) {
             std::vector<uint8_t> binary(size_t(stride * height + 1), 0xAB);
             Binarizer::binarize(grey.data(), width, height, level, binary.data());
             for (int32_t y = 0; y < height; ++y)
