@@ -28,6 +28,8 @@ beginSession() {
     export XDG_RUNTIME_DIR="$work/runtime"
     pids=()
     trap endSession EXIT
+    # A test stopped by a time-out or a closed pipe still ends what it started.
+    trap "exit 1" TERM INT HUP PIPE
 }
 
 endSession() {
