@@ -1,5 +1,7 @@
 #include "MonkeyOperator.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -22,10 +24,17 @@ int actions()
     return ok && value > 0 ? value : 5000;
 }
 
-QString lastActions(const QStringList& done)
+// The last actions for the failure message; the whole list goes to a file named in it.
+QString actionReport(uint32_t seed, const QStringList& done)
 {
+    const QString path = QDir::temp().filePath(QStringLiteral("lumo-monkey-%1.txt").arg(seed));
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(done.join(u'\n').toUtf8() + '\n') > 0;
     const qsizetype shown = std::min<qsizetype>(done.size(), 60);
-    return QStringLiteral("... %1 earlier actions\n").arg(done.size() - shown)
+    return QStringLiteral("every action: %1\n... %2 earlier actions\n")
+               .arg(written ? path : QStringLiteral("(not written)"))
+               .arg(done.size() - shown)
         + done.mid(done.size() - shown).join(u'\n');
 }
 
@@ -45,7 +54,7 @@ TEST(OperatorMonkey, RandomActionsKeepEveryInvariant)
         if (!problem.isEmpty()) {
             FAIL() << "seed " << chosen << " (LUMO_MONKEY_SEED=" << chosen << "), after action "
                    << done.size() << ": " << problem.toStdString() << "\nactions:\n"
-                   << lastActions(done).toStdString();
+                   << actionReport(chosen, done).toStdString();
         }
         done.append(i < count ? monkey.act() : monkey.close());
     }
