@@ -5,10 +5,7 @@
 // The argument sets shared by the benchmarks: image sizes W/H and zooms in hundredths (0 = fit).
 // Unnamed, so that the runs are called BM_Tick/640/480/0 and so on.
 
-inline void imageSizes(benchmark::internal::Benchmark* b)
-{
-    b->Args({ 640, 480 })->Args({ 2048, 2048 });
-}
+inline void imageSizes(benchmark::internal::Benchmark* b) { b->Args({ 640, 480 })->Args({ 2048, 2048 }); }
 
 inline void zooms(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(100)->Arg(1050); }
 

@@ -26,12 +26,10 @@ void showAtDesignSize(QWidget& widget)
     QApplication::processEvents();
 }
 
-bool checkPaints(benchmark::State& state, const PaintCounter& paints, int before)
+void checkPaints(benchmark::State& state, const PaintCounter& paints, int before)
 {
-    if (paints.count() - before >= static_cast<int>(state.iterations()))
-        return true;
-    state.SkipWithError("a repaint did not paint");
-    return false;
+    if (paints.count() - before < static_cast<int>(state.iterations()))
+        state.SkipWithError("a repaint did not paint");
 }
 
 void BM_Paint(benchmark::State& state)
