@@ -9,7 +9,8 @@ preset="${1:-default}"
 tools/setup.sh xvfb xauth xdotool dpkg-dev clang libclang-rt-14-dev libbenchmark-dev
 export QT_QPA_PLATFORM=offscreen
 if [ "${CI:-}" = true ]; then export LUMO_WERROR=ON; fi
-cmake --preset "$preset" ${LUMO_WERROR:+-DLUMO_WERROR=$LUMO_WERROR} >/dev/null
+# The benchmarks are built (so they cannot rot) but never run here; ./bench.sh runs them.
+cmake --preset "$preset" -DLUMO_BENCH=ON ${LUMO_WERROR:+-DLUMO_WERROR=$LUMO_WERROR} >/dev/null
 cmake --build --preset "$preset"
 ctest --preset "$preset" -j "$(nproc)"
 

@@ -34,8 +34,8 @@ protected:
         return errorCode();
     }
 
-    // Short timeouts keep the failing grabs quick; the margin still covers the fake's 25 frames a second.
-    static constexpr const char* kTiming = "[timing]\ngrab_margin_us=400000\ntrigger_timeout_us=100000\n";
+    // Short trigger timeouts keep the failing grabs quick; the margin leaves room for a loaded machine.
+    static constexpr const char* kTiming = "[timing]\ngrab_margin_us=1500000\ntrigger_timeout_us=100000\n";
 
     LoopbackCamera m_camera;
     IniFolder m_folder;

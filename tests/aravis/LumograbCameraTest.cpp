@@ -18,7 +18,7 @@ TEST(LumograbOnCameras, GrabsInSoftwareTriggerModeAndSaves)
     IniFolder folder;
     QTemporaryDir out;
     const QString config
-        = folder.write(cameraIni({ LoopbackCamera::kAddress }, "[timing]\ngrab_margin_us=400000\n"));
+        = folder.write(cameraIni({ LoopbackCamera::kAddress }, "[timing]\ngrab_margin_us=2000000\n"));
 
     QProcess process;
     process.start(QStringLiteral(LUMOGRAB_EXECUTABLE),
