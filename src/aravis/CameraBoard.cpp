@@ -314,7 +314,8 @@ int32_t CameraBoard::captureAll(const std::vector<Capture>& all)
         const auto convert = [&](const MonoFrameConverter::Source& source) {
             return MonoFrameConverter::convert(source, content, softwareOffset, m_settings.binLevel);
         };
-        GenICamCamera::Outcome outcome = camera.waitFrame(deadline, convert, frames[i]);
+        GenICamCamera::Outcome outcome
+            = camera.waitFrame(deadline, convert, frames[i], m_settings.triggerMode == 1);
         if (outcome.code == CameraError::FrameTimeout)
             outcome.code = timeoutCode(camera);
         if (outcome.code != 0) {

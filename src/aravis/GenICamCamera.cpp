@@ -257,21 +257,39 @@ bool GenICamCamera::softwareTrigger(QString& reason)
 
 GenICamCamera::Outcome GenICamCamera::waitFrame(int64_t deadlineUs,
     const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
-    std::shared_ptr<ImageFrame>& frame)
+    std::shared_ptr<ImageFrame>& frame, bool triggerAgainOnLoss)
 {
-    const int64_t remaining = deadlineUs - g_get_monotonic_time();
-    ArvBuffer* buffer
-        = remaining > 0 ? arv_stream_timeout_pop_buffer(m_stream, static_cast<guint64>(remaining)) : nullptr;
-    if (!buffer)
-        return { CameraError::FrameTimeout,
-            QStringLiteral("camera %1 delivered no frame in time").arg(m_id) };
-    Outcome outcome;
-    if (arv_buffer_get_status(buffer) != ARV_BUFFER_STATUS_SUCCESS) {
-        outcome = { CameraError::BadFrame,
+    Outcome lost;
+    for (;;) {
+        const int64_t remaining = deadlineUs - g_get_monotonic_time();
+        ArvBuffer* buffer
+            = remaining > 0 ? arv_stream_timeout_pop_buffer(m_stream, static_cast<guint64>(remaining)) : nullptr;
+        if (!buffer) {
+            if (lost.code != 0)
+                return lost;
+            return { CameraError::FrameTimeout, QStringLiteral("camera %1 delivered no frame in time").arg(m_id) };
+        }
+        if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS)
+            return convertFrame(buffer, convert, frame);
+        // A transfer that lost packets is dropped, as a network camera's viewer does, and the grab
+        // waits for the next whole frame within its time bound; only then is it reported.
+        lost = { CameraError::BadFrame,
             QStringLiteral("camera %1 delivered a broken frame (status %2)")
                 .arg(m_id)
                 .arg(int(arv_buffer_get_status(buffer))) };
-    } else if (arv_buffer_get_image_pixel_format(buffer) != ARV_PIXEL_FORMAT_MONO_8) {
+        arv_stream_push_buffer(m_stream, buffer);
+        QString reason;
+        if (triggerAgainOnLoss && !softwareTrigger(reason))
+            return lost;
+    }
+}
+
+GenICamCamera::Outcome GenICamCamera::convertFrame(ArvBuffer* buffer,
+    const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
+    std::shared_ptr<ImageFrame>& frame)
+{
+    Outcome outcome;
+    if (arv_buffer_get_image_pixel_format(buffer) != ARV_PIXEL_FORMAT_MONO_8) {
         outcome = { CameraError::BadFrame,
             QStringLiteral("camera %1 delivered a frame that is not Mono8").arg(m_id) };
     } else {

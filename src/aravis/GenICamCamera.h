@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+typedef struct _ArvBuffer ArvBuffer;
 typedef struct _ArvCamera ArvCamera;
 typedef struct _ArvStream ArvStream;
 typedef struct _GError GError;
@@ -54,15 +55,20 @@ public:
     // Drops the frames already waiting, so that the next frame is one taken after this call.
     void flush();
     bool softwareTrigger(QString& reason);
-    // Waits for a frame until the monotonic deadline (microseconds, g_get_monotonic_time) and
-    // converts it; a timeout has code CameraError::FrameTimeout before the caller refines it.
+    // Waits for a whole frame until the monotonic deadline (microseconds, g_get_monotonic_time)
+    // and converts it; a timeout has code CameraError::FrameTimeout before the caller refines it.
+    // Frames that lost packets are skipped (with a new software trigger when asked for); if no
+    // whole frame follows in time, the loss is what is reported.
     Outcome waitFrame(int64_t deadlineUs,
         const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
-        std::shared_ptr<ImageFrame>& frame);
+        std::shared_ptr<ImageFrame>& frame, bool triggerAgainOnLoss);
 
 private:
     GenICamCamera(const QString& id, ArvCamera* camera);
     bool start(Outcome& outcome);
+    Outcome convertFrame(ArvBuffer* buffer,
+        const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
+        std::shared_ptr<ImageFrame>& frame);
     void stop();
     static void onControlLost(void* device, void* flag);
     // The error's text, freed; a timeout or lost connection also marks the camera silent.
