@@ -3,12 +3,10 @@
 #include "BoardConfig.h"
 #include "BoardError.h"
 #include "CameraError.h"
+#include "IniFileReader.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -18,31 +16,6 @@ const QStringList& knownKeys()
         "cameras/channel2", "cameras/channel3", "cameras/trigger_line", "power_on/bin_level",
         "power_on/exposure_us", "power_on/offset", "timing/grab_margin_us", "timing/trigger_timeout_us" };
     return keys;
-}
-
-// QSettings skips a line that is neither a section, a pair nor a comment; the operator should
-// hear about a mistyped line instead, as with the simulated board's files.
-int strayLine(const QByteArray& text)
-{
-    int lineNumber = 0;
-    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
-    for (const QByteArray& raw : body.split('\n')) {
-        ++lineNumber;
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.contains('='))
-            continue;
-        if (line.startsWith('[') && line.endsWith(']'))
-            continue;
-        return lineNumber;
-    }
-    return 0;
-}
-
-QString valueText(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(',')).trimmed();
-    return value.toString().trimmed();
 }
 
 } // namespace
@@ -65,33 +38,10 @@ bool CameraConfigParser::fail(int32_t code, const QString& reason)
 
 bool CameraConfigParser::readKeys(const QString& path)
 {
-    if (path.trimmed().isEmpty())
-        return fail(BoardError::NoConfigPath, QStringLiteral("no configuration file given"));
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(BoardError::ConfigMissing, QStringLiteral("configuration file not found: %1").arg(path));
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly) || file.size() > BoardLimits::kMaxConfigBytes)
-        return fail(
-            BoardError::ConfigUnreadable, QStringLiteral("configuration file unreadable: %1").arg(path));
-    const QByteArray bytes = file.readAll();
-    if (const int line = strayLine(bytes))
-        return fail(BoardError::ConfigSyntax,
-            QStringLiteral("%1 line %2: not a [section] or key=value").arg(path).arg(line));
-    // A private copy, so that QSettings' cache never hands back an older version of an edited file.
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
-        return fail(BoardError::ConfigUnreadable,
-            QStringLiteral("configuration file %1 could not be buffered").arg(path));
-    QSettings settings(copy.fileName(), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return fail(BoardError::ConfigSyntax, QStringLiteral("%1: syntax error").arg(path));
-    for (const QString& key : settings.allKeys()) {
-        const QString name = key.toLower();
-        if (!knownKeys().contains(name))
-            return fail(BoardError::UnknownKey, QStringLiteral("%1: unknown key %2").arg(path, key));
-        m_values.append({ name, valueText(settings.value(key)) });
-    }
+    IniFileContents contents = readIniFile(path, knownKeys());
+    if (contents.code != 0)
+        return fail(contents.code, contents.reason);
+    m_values = std::move(contents.values);
     return true;
 }
 
