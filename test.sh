@@ -6,7 +6,10 @@ preset="${1:-default}"
 
 # Xvfb and xdotool drive the real window end to end; dpkg-dev finds the .deb's library
 # dependencies; clang builds the fuzz target.
-tools/setup.sh xvfb xauth xdotool dpkg-dev clang libclang-rt-14-dev libbenchmark-dev
+tools/setup.sh xvfb xauth xdotool dpkg-dev clang libclang-rt-14-dev libbenchmark-dev clang-format
+
+# Every C++ file keeps the project's .clang-format.
+tools/check-format.sh
 export QT_QPA_PLATFORM=offscreen
 if [ "${CI:-}" = true ]; then export LUMO_WERROR=ON; fi
 # The benchmarks are built (so they cannot rot) but never run here; ./bench.sh runs them.

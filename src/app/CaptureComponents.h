@@ -11,7 +11,7 @@ class LumoVideo;
 // LumoImage(i) and LumoDisplayEx(i) for i = 0..3, LumoPerformanceCounter1.
 struct CaptureComponents {
     LumoVideo* video = nullptr;
-    std::array<LumoImage*, 4> images{};
-    std::array<LumoDisplayEx*, 4> displays{};
+    std::array<LumoImage*, 4> images {};
+    std::array<LumoDisplayEx*, 4> displays {};
     LumoPerformanceCounter* counter = nullptr;
 };

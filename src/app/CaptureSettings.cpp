@@ -2,8 +2,8 @@
 
 #include "ChannelMapping.h"
 #include "ComponentError.h"
-#include "ExposureUnits.h"
 #include "DropDownList.h"
+#include "ExposureUnits.h"
 #include "LumoDisplayEx.h"
 #include "LumoVideo.h"
 #include "MainState.h"

@@ -11,10 +11,7 @@ namespace {
 
 // Rounds to nearest, ties to even (the default floating-point rounding mode), as the
 // conversion of a double to a 32-bit integer does in the original arithmetic.
-int32_t roundHalfEven(double value)
-{
-    return static_cast<int32_t>(std::nearbyint(value));
-}
+int32_t roundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 QString pairEntry(int32_t k)
 {
@@ -28,14 +25,14 @@ QString errorTitle() { return QStringLiteral("エラー"); }
 
 QString openFailure(int32_t errorCode)
 {
-    return QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (") + NumberFormat::plainDecimal(errorCode) +
-           QStringLiteral(")");
+    return QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (") + NumberFormat::plainDecimal(errorCode)
+        + QStringLiteral(")");
 }
 
 QString grabFailure(int32_t errorCode)
 {
-    return QStringLiteral("ビデオの取込に失敗しました｡ (") + NumberFormat::plainDecimal(errorCode) +
-           QStringLiteral(")");
+    return QStringLiteral("ビデオの取込に失敗しました｡ (") + NumberFormat::plainDecimal(errorCode)
+        + QStringLiteral(")");
 }
 
 QString boardTypeRefused() { return QStringLiteral("KM3720以外では、本機能は使用できません"); }
@@ -69,12 +66,14 @@ QStringList channelEntries(int32_t count, int32_t pairFactor)
 
 QStringList triggerEntries()
 {
-    return {QStringLiteral("ノーマル"), QStringLiteral("内部トリガ(SW)"), QStringLiteral("外部トリガ(Ext)")};
+    return { QStringLiteral("ノーマル"), QStringLiteral("内部トリガ(SW)"),
+        QStringLiteral("外部トリガ(Ext)") };
 }
 
 QStringList imageTypeEntries()
 {
-    return {QStringLiteral("8bitグレイ"), QStringLiteral("1画素1bitで2値化"), QStringLiteral("グレイと２値の両方")};
+    return { QStringLiteral("8bitグレイ"), QStringLiteral("1画素1bitで2値化"),
+        QStringLiteral("グレイと２値の両方") };
 }
 
 int32_t exposureSliderValue(int32_t microseconds) { return roundHalfEven(microseconds / 1000.0); }

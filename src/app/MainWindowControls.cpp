@@ -76,13 +76,12 @@ QWidget* create(const Control& design, QWidget* parent)
 
 void place(QWidget& widget, const ControlInventory::TwipsRect& rect, ScreenMetrics metrics)
 {
-    widget.setGeometry(twipsToPixels(rect.left, metrics.twipsPerPixelX), twipsToPixels(rect.top, metrics.twipsPerPixelY),
-                       twipsToPixels(rect.width, metrics.twipsPerPixelX),
-                       twipsToPixels(rect.height, metrics.twipsPerPixelY));
+    widget.setGeometry(twipsToPixels(rect.left, metrics.twipsPerPixelX),
+        twipsToPixels(rect.top, metrics.twipsPerPixelY), twipsToPixels(rect.width, metrics.twipsPerPixelX),
+        twipsToPixels(rect.height, metrics.twipsPerPixelY));
 }
 
-template <typename T>
-T* find(const QHash<QString, QWidget*>& widgets, const char* name)
+template <typename T> T* find(const QHash<QString, QWidget*>& widgets, const char* name)
 {
     return qobject_cast<T*>(widgets.value(QString::fromLatin1(name)));
 }

@@ -20,7 +20,7 @@ class VideoConfFileDialog;
 // services. Everything but the displays stays owned by the caller and must outlive the window.
 struct MainWindowServices {
     LumoVideo* video = nullptr;
-    std::array<LumoImage*, 4> images{};
+    std::array<LumoImage*, 4> images {};
     // Creates LumoDisplayEx(index) as a child widget of parent, which then owns it.
     std::function<LumoDisplayEx*(int index, QWidget* parent)> createDisplay;
     LumoFileAccess* fileAccess = nullptr;

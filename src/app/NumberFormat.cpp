@@ -2,10 +2,7 @@
 
 namespace NumberFormat {
 
-QString plainDecimal(int32_t value)
-{
-    return QString::number(value);
-}
+QString plainDecimal(int32_t value) { return QString::number(value); }
 
 QString signReserving(double value)
 {
@@ -14,9 +11,6 @@ QString signReserving(double value)
     return value < 0 ? digits : QStringLiteral(" ") + digits;
 }
 
-QString grabTime(double milliseconds)
-{
-    return QString::number(milliseconds, 'f', 2) + QStringLiteral("ms");
-}
+QString grabTime(double milliseconds) { return QString::number(milliseconds, 'f', 2) + QStringLiteral("ms"); }
 
 } // namespace NumberFormat

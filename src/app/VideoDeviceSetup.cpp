@@ -29,10 +29,14 @@ void fillList(DropDownList* list, const QStringList& entries)
 } // namespace
 
 VideoDeviceSetup::VideoDeviceSetup(MainState& state, const CaptureControls& controls,
-                                   const CaptureComponents& components, VideoConfFileDialog& chooser,
-                                   MessageBox& messageBox, Sleeper& sleeper)
-    : m_state(state), m_controls(controls), m_components(components), m_chooser(chooser),
-      m_messageBox(messageBox), m_sleeper(sleeper)
+    const CaptureComponents& components, VideoConfFileDialog& chooser, MessageBox& messageBox,
+    Sleeper& sleeper)
+    : m_state(state)
+    , m_controls(controls)
+    , m_components(components)
+    , m_chooser(chooser)
+    , m_messageBox(messageBox)
+    , m_sleeper(sleeper)
 {
 }
 
@@ -85,7 +89,8 @@ bool VideoDeviceSetup::openDevice(Run& run)
     ignoreFailure([&] { video.GetErrorCode(run.errorCode); });
     if (run.errorCode == 0)
         return true;
-    message(DeviceSetupTexts::openFailure(run.errorCode), DeviceSetupTexts::errorTitle(), MessageIcon::Warning);
+    message(
+        DeviceSetupTexts::openFailure(run.errorCode), DeviceSetupTexts::errorTitle(), MessageIcon::Warning);
     return false;
 }
 
@@ -121,7 +126,8 @@ bool VideoDeviceSetup::testGrab(Run& run)
     ignoreFailure([&] { video.GetErrorCode(run.errorCode); });
     if (run.errorCode == 0)
         return true;
-    message(DeviceSetupTexts::grabFailure(run.errorCode), DeviceSetupTexts::errorTitle(), MessageIcon::Warning);
+    message(
+        DeviceSetupTexts::grabFailure(run.errorCode), DeviceSetupTexts::errorTitle(), MessageIcon::Warning);
     // Close the board as a refused board is closed, so that no later run reopens a board that
     // was never released.
     ignoreFailure([&] { video.Close(); });
@@ -149,16 +155,17 @@ void VideoDeviceSetup::fillLists(const Run& run)
 void VideoDeviceSetup::loadSliders()
 {
     loadSlider([](LumoVideo& video, int32_t& value) { video.GetBinLevel(value); }, m_controls.sldBinLevel,
-               [](int32_t value) { return value; }, m_controls.txtBinLevel, &DeviceSetupTexts::binLevelText, true);
+        [](int32_t value) { return value; }, m_controls.txtBinLevel, &DeviceSetupTexts::binLevelText, true);
     loadSlider([](LumoVideo& video, int32_t& value) { video.GetExposure(value); }, m_controls.sldExposure,
-               &DeviceSetupTexts::exposureSliderValue, m_controls.txtExposure, &DeviceSetupTexts::exposureText, true);
+        &DeviceSetupTexts::exposureSliderValue, m_controls.txtExposure, &DeviceSetupTexts::exposureText,
+        true);
     // The offset controls are the one pair the set-up leaves as they are.
     loadSlider([](LumoVideo& video, int32_t& value) { video.GetOffset(value); }, m_controls.sldOffset,
-               [](int32_t value) { return value; }, m_controls.txtOffset, &DeviceSetupTexts::offsetText, false);
+        [](int32_t value) { return value; }, m_controls.txtOffset, &DeviceSetupTexts::offsetText, false);
 }
 
 void VideoDeviceSetup::loadSlider(void (*read)(LumoVideo&, int32_t&), ScrollSlider* slider,
-                                  int32_t (*sliderValue)(int32_t), QLineEdit* text, QString (*textOf)(int32_t), bool enable)
+    int32_t (*sliderValue)(int32_t), QLineEdit* text, QString (*textOf)(int32_t), bool enable)
 {
     int32_t value = 0;
     bool haveValue = false;

@@ -20,7 +20,7 @@ struct MainState;
 class VideoDeviceSetup {
 public:
     VideoDeviceSetup(MainState& state, const CaptureControls& controls, const CaptureComponents& components,
-                     VideoConfFileDialog& chooser, MessageBox& messageBox, Sleeper& sleeper);
+        VideoConfFileDialog& chooser, MessageBox& messageBox, Sleeper& sleeper);
 
     void SetupVideoDevice();
 
@@ -43,7 +43,7 @@ private:
     void fillLists(const Run& run);
     void loadSliders();
     void loadSlider(void (*read)(LumoVideo&, int32_t&), ScrollSlider* slider, int32_t (*sliderValue)(int32_t),
-                    QLineEdit* text, QString (*textOf)(int32_t), bool enable);
+        QLineEdit* text, QString (*textOf)(int32_t), bool enable);
     void showImages();
     void message(const QString& text, const QString& title, MessageIcon icon);
 

@@ -19,13 +19,14 @@
 #include <QPushButton>
 
 frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
-    : QWidget(parent), m_services(services),
-      m_report(*services.messageBox, DeviceSetupTexts::applicationTitle())
+    : QWidget(parent)
+    , m_services(services)
+    , m_report(*services.messageBox, DeviceSetupTexts::applicationTitle())
 {
     const ScreenMetrics metrics = m_services.metrics;
     setWindowTitle(ControlInventory::windowCaption());
     resize(twipsToPixels(ControlInventory::kClientWidthTwips, metrics.twipsPerPixelX),
-           twipsToPixels(ControlInventory::kClientHeightTwips, metrics.twipsPerPixelY));
+        twipsToPixels(ControlInventory::kClientHeightTwips, metrics.twipsPerPixelY));
     m_controls = MainWindowControls::build(*this, metrics);
     createDisplays();
     setFocusOrder();
@@ -77,15 +78,15 @@ void frmMain::setFocusOrder()
 void frmMain::createHandlers()
 {
     const CaptureControls capture = m_controls.captureControls();
-    m_setup = std::make_unique<VideoDeviceSetup>(m_state, capture, m_components, *m_services.chooser,
-                                                 *m_services.messageBox, *m_services.sleeper);
+    m_setup = std::make_unique<VideoDeviceSetup>(
+        m_state, capture, m_components, *m_services.chooser, *m_services.messageBox, *m_services.sleeper);
     m_settings = std::make_unique<CaptureSettings>(m_state, capture, m_components);
-    m_grab = std::make_unique<GrabControl>(m_state, capture, m_components, *m_services.messageBox,
-                                           [this] { SetupVideoDevice(); });
-    m_grid = std::make_unique<DisplayGrid>(m_components.displays, *m_components.images[0], *m_controls.cmdDispMinus,
-                                           *m_controls.cmdDispPlus, m_services.metrics);
-    m_save = std::make_unique<SaveImagesCommand>(*m_services.saveDialog, *m_services.fileAccess,
-                                                 m_components.images, *m_services.messageBox);
+    m_grab = std::make_unique<GrabControl>(
+        m_state, capture, m_components, *m_services.messageBox, [this] { SetupVideoDevice(); });
+    m_grid = std::make_unique<DisplayGrid>(m_components.displays, *m_components.images[0],
+        *m_controls.cmdDispMinus, *m_controls.cmdDispPlus, m_services.metrics);
+    m_save = std::make_unique<SaveImagesCommand>(
+        *m_services.saveDialog, *m_services.fileAccess, m_components.images, *m_services.messageBox);
 }
 
 void frmMain::connectClick(QAbstractButton* button, std::function<void()> handler)
@@ -97,13 +98,18 @@ void frmMain::connectHandlers()
 {
     const MainWindowControls& c = m_controls;
     CaptureSettings* settings = m_settings.get();
-    connect(c.cboChannel, &DropDownList::Click, this, m_report.guarded([settings] { settings->cboChannel_Click(); }));
-    connect(c.cboTrigger, &DropDownList::Click, this, m_report.guarded([settings] { settings->cboTrigger_Click(); }));
+    connect(c.cboChannel, &DropDownList::Click, this,
+        m_report.guarded([settings] { settings->cboChannel_Click(); }));
+    connect(c.cboTrigger, &DropDownList::Click, this,
+        m_report.guarded([settings] { settings->cboTrigger_Click(); }));
     connect(c.cboImageType, &DropDownList::Click, this,
-            m_report.guarded([settings] { settings->cboImageType_Click(); }));
-    connect(c.sldBinLevel, &ScrollSlider::Scroll, this, m_report.guarded([settings] { settings->sldBinLevel_Scroll(); }));
-    connect(c.sldExposure, &ScrollSlider::Scroll, this, m_report.guarded([settings] { settings->sldExposure_Scroll(); }));
-    connect(c.sldOffset, &ScrollSlider::Scroll, this, m_report.guarded([settings] { settings->sldOffset_Scroll(); }));
+        m_report.guarded([settings] { settings->cboImageType_Click(); }));
+    connect(c.sldBinLevel, &ScrollSlider::Scroll, this,
+        m_report.guarded([settings] { settings->sldBinLevel_Scroll(); }));
+    connect(c.sldExposure, &ScrollSlider::Scroll, this,
+        m_report.guarded([settings] { settings->sldExposure_Scroll(); }));
+    connect(c.sldOffset, &ScrollSlider::Scroll, this,
+        m_report.guarded([settings] { settings->sldOffset_Scroll(); }));
 
     GrabControl* grab = m_grab.get();
     connectClick(c.cmdGrab, [grab] { grab->cmdGrab_Click(); });
@@ -123,10 +129,7 @@ void frmMain::connectHandlers()
     connectClick(c.cmdSaveImage, [save] { save->cmdSaveImage_Click(); });
 }
 
-void frmMain::SetupVideoDevice()
-{
-    m_setup->SetupVideoDevice();
-}
+void frmMain::SetupVideoDevice() { m_setup->SetupVideoDevice(); }
 
 void frmMain::Form_Load()
 {
@@ -153,7 +156,7 @@ void frmMain::Form_Resize()
     const ScreenMetrics metrics = m_services.metrics;
     m_report.run([&] {
         m_grid->layout(pixelsToTwips(outer.width(), metrics.twipsPerPixelX),
-                       pixelsToTwips(outer.height(), metrics.twipsPerPixelY), isMinimized());
+            pixelsToTwips(outer.height(), metrics.twipsPerPixelY), isMinimized());
     });
 }
 

@@ -24,7 +24,7 @@ namespace {
 void useJapaneseFont(QApplication& app)
 {
     QFont font = app.font();
-    font.setFamilies({QStringLiteral("Noto Sans CJK JP"), font.family()});
+    font.setFamilies({ QStringLiteral("Noto Sans CJK JP"), font.family() });
     font.setPointSize(8);
     app.setFont(font);
 }

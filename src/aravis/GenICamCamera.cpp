@@ -262,12 +262,14 @@ GenICamCamera::Outcome GenICamCamera::waitFrame(int64_t deadlineUs,
     Outcome lost;
     for (;;) {
         const int64_t remaining = deadlineUs - g_get_monotonic_time();
-        ArvBuffer* buffer
-            = remaining > 0 ? arv_stream_timeout_pop_buffer(m_stream, static_cast<guint64>(remaining)) : nullptr;
+        ArvBuffer* buffer = remaining > 0
+            ? arv_stream_timeout_pop_buffer(m_stream, static_cast<guint64>(remaining))
+            : nullptr;
         if (!buffer) {
             if (lost.code != 0)
                 return lost;
-            return { CameraError::FrameTimeout, QStringLiteral("camera %1 delivered no frame in time").arg(m_id) };
+            return { CameraError::FrameTimeout,
+                QStringLiteral("camera %1 delivered no frame in time").arg(m_id) };
         }
         if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS)
             return convertFrame(buffer, convert, frame);

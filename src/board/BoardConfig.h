@@ -11,10 +11,10 @@
 namespace BoardLimits {
 inline constexpr int32_t kMaxSide = 8192;
 // All channels together: four channels of 4096 x 4096, or two of 8192 x 4096.
-inline constexpr int64_t kMaxTotalPixels = int64_t{64} * 1024 * 1024;
+inline constexpr int64_t kMaxTotalPixels = int64_t { 64 } * 1024 * 1024;
 inline constexpr int kMaxReplayImagesPerChannel = 16;
 // Decoded replay images of all channels together, at the board's size.
-inline constexpr int64_t kMaxReplayPixels = int64_t{64} * 1024 * 1024;
+inline constexpr int64_t kMaxReplayPixels = int64_t { 64 } * 1024 * 1024;
 inline constexpr int64_t kMaxConfigBytes = 1024 * 1024;
 inline constexpr int kChannelSlots = 4;
 } // namespace BoardLimits

@@ -16,12 +16,11 @@ const QStringList& knownKeys()
 {
     // board/backend is read by the board that chooses between backends; only simulated files come here.
     static const QStringList keys = [] {
-        QStringList k{"board/backend", "board/type", "board/pair_factor", "board/width", "board/height",
-                      "power_on/bin_level", "power_on/exposure_us", "power_on/offset",
-                      "timing/frame_period_us", "timing/trigger_period_us", "timing/trigger_timeout_us",
-                      "timing/exposure_reference_us", "faults/open_error", "faults/grab_error",
-                      "faults/grab_error_after", "faults/grab_error_every", "faults/fail_operation",
-                      "faults/fail_number"};
+        QStringList k { "board/backend", "board/type", "board/pair_factor", "board/width", "board/height",
+            "power_on/bin_level", "power_on/exposure_us", "power_on/offset", "timing/frame_period_us",
+            "timing/trigger_period_us", "timing/trigger_timeout_us", "timing/exposure_reference_us",
+            "faults/open_error", "faults/grab_error", "faults/grab_error_after", "faults/grab_error_every",
+            "faults/fail_operation", "faults/fail_number" };
         for (int slot = 0; slot < BoardLimits::kChannelSlots; ++slot) {
             k << QStringLiteral("channel%1/source").arg(slot) << QStringLiteral("channel%1/images").arg(slot);
         }
@@ -34,10 +33,10 @@ const QStringList& knownKeys()
 
 const QStringList& BoardConfigParser::operationNames()
 {
-    static const QStringList names{"Open", "Close", "GetErrorCode", "GetPairFactor", "GetBoardType",
-                                   "SelectChannel", "GetOffset", "SetOffset", "GetExposure", "SetExposure",
-                                   "SetImageType", "GetBinLevel", "SetBinLevel", "SetChannelMode",
-                                   "SetTriggerMode", "Grab", "AttachImage", "SetupImage"};
+    static const QStringList names { "Open", "Close", "GetErrorCode", "GetPairFactor", "GetBoardType",
+        "SelectChannel", "GetOffset", "SetOffset", "GetExposure", "SetExposure", "SetImageType",
+        "GetBinLevel", "SetBinLevel", "SetChannelMode", "SetTriggerMode", "Grab", "AttachImage",
+        "SetupImage" };
     return names;
 }
 
@@ -82,7 +81,7 @@ bool BoardConfigParser::number(const char* key, int64_t low, int64_t high, int64
             return fail(BoardError::BadValue, QStringLiteral("%1=%2 is not a whole number").arg(name, text));
         if (parsed < low || parsed > high)
             return fail(BoardError::OutOfRange,
-                        QStringLiteral("%1=%2 is outside %3..%4").arg(name, text).arg(low).arg(high));
+                QStringLiteral("%1=%2 is outside %3..%4").arg(name, text).arg(low).arg(high));
         value = parsed;
     }
     return true;
@@ -101,56 +100,66 @@ bool BoardConfigParser::intKey(const char* key, int64_t low, int64_t high, Int& 
 bool BoardConfigParser::readBoard()
 {
     BoardConfig& c = m_result.config;
-    constexpr int64_t kSideCheck = kInt32Max;  // sides above the limit get their own code below
-    if (!intKey("board/type", kInt32Min, kInt32Max, c.boardType) || !intKey("board/pair_factor", -16, 16, c.pairFactor) ||
-        !intKey("board/width", 1, kSideCheck, c.width) || !intKey("board/height", 1, kSideCheck, c.height))
+    constexpr int64_t kSideCheck = kInt32Max; // sides above the limit get their own code below
+    if (!intKey("board/type", kInt32Min, kInt32Max, c.boardType)
+        || !intKey("board/pair_factor", -16, 16, c.pairFactor)
+        || !intKey("board/width", 1, kSideCheck, c.width) || !intKey("board/height", 1, kSideCheck, c.height))
         return false;
     if (c.width > BoardLimits::kMaxSide || c.height > BoardLimits::kMaxSide)
-        return fail(BoardError::ImageTooLarge, QStringLiteral("image %1 x %2 is larger than %3 x %3")
-                                                   .arg(c.width).arg(c.height).arg(BoardLimits::kMaxSide));
-    const int64_t total = int64_t{c.width} * c.height * c.channelCount();
+        return fail(BoardError::ImageTooLarge,
+            QStringLiteral("image %1 x %2 is larger than %3 x %3")
+                .arg(c.width)
+                .arg(c.height)
+                .arg(BoardLimits::kMaxSide));
+    const int64_t total = int64_t { c.width } * c.height * c.channelCount();
     if (total > BoardLimits::kMaxTotalPixels)
-        return fail(BoardError::ImageTooLarge, QStringLiteral("%1 channels of %2 x %3 exceed %4 pixels in all")
-                                                   .arg(c.channelCount()).arg(c.width).arg(c.height)
-                                                   .arg(BoardLimits::kMaxTotalPixels));
+        return fail(BoardError::ImageTooLarge,
+            QStringLiteral("%1 channels of %2 x %3 exceed %4 pixels in all")
+                .arg(c.channelCount())
+                .arg(c.width)
+                .arg(c.height)
+                .arg(BoardLimits::kMaxTotalPixels));
     return true;
 }
 
 bool BoardConfigParser::readPowerOn()
 {
     BoardConfig& c = m_result.config;
-    return intKey("power_on/bin_level", 0, 255, c.binLevel) && intKey("power_on/exposure_us", 1, 1000000, c.exposureUs) &&
-           intKey("power_on/offset", -512, 511, c.offset);
+    return intKey("power_on/bin_level", 0, 255, c.binLevel)
+        && intKey("power_on/exposure_us", 1, 1000000, c.exposureUs)
+        && intKey("power_on/offset", -512, 511, c.offset);
 }
 
 bool BoardConfigParser::readTiming()
 {
     BoardConfig& c = m_result.config;
-    return intKey("timing/frame_period_us", 0, 1000000, c.framePeriodUs) &&
-           intKey("timing/trigger_period_us", 0, 10000000, c.triggerPeriodUs) &&
-           intKey("timing/trigger_timeout_us", 0, 5000000, c.triggerTimeoutUs) &&
-           intKey("timing/exposure_reference_us", 1, 1000000, c.exposureReferenceUs);
+    return intKey("timing/frame_period_us", 0, 1000000, c.framePeriodUs)
+        && intKey("timing/trigger_period_us", 0, 10000000, c.triggerPeriodUs)
+        && intKey("timing/trigger_timeout_us", 0, 5000000, c.triggerTimeoutUs)
+        && intKey("timing/exposure_reference_us", 1, 1000000, c.exposureReferenceUs);
 }
 
 bool BoardConfigParser::readFaults()
 {
     FaultConfig& f = m_result.config.faults;
-    if (!intKey("faults/open_error", kInt32Min, kInt32Max, f.openError) ||
-        !intKey("faults/grab_error", kInt32Min, kInt32Max, f.grabError) ||
-        !intKey("faults/grab_error_after", 0, kInt32Max, f.grabErrorAfter) ||
-        !intKey("faults/grab_error_every", 0, kInt32Max, f.grabErrorEvery) ||
-        !intKey("faults/fail_number", kInt32Min, kInt32Max, f.failNumber))
+    if (!intKey("faults/open_error", kInt32Min, kInt32Max, f.openError)
+        || !intKey("faults/grab_error", kInt32Min, kInt32Max, f.grabError)
+        || !intKey("faults/grab_error_after", 0, kInt32Max, f.grabErrorAfter)
+        || !intKey("faults/grab_error_every", 0, kInt32Max, f.grabErrorEvery)
+        || !intKey("faults/fail_number", kInt32Min, kInt32Max, f.failNumber))
         return false;
     if (f.grabError == 0 && (f.grabErrorAfter > 0 || f.grabErrorEvery > 0))
-        return fail(BoardError::OutOfRange, QStringLiteral("faults/grab_error must not be 0 when grab errors are injected"));
+        return fail(BoardError::OutOfRange,
+            QStringLiteral("faults/grab_error must not be 0 when grab errors are injected"));
     for (const auto& entry : m_values) {
         const QString& text = entry.second;
         if (entry.first != QLatin1String("faults/fail_operation") || text.isEmpty())
             continue;
         const auto found = std::find_if(operationNames().begin(), operationNames().end(),
-                                        [&](const QString& n) { return n.compare(text, Qt::CaseInsensitive) == 0; });
+            [&](const QString& n) { return n.compare(text, Qt::CaseInsensitive) == 0; });
         if (found == operationNames().end())
-            return fail(BoardError::BadValue, QStringLiteral("faults/fail_operation=%1 is no board operation").arg(text));
+            return fail(BoardError::BadValue,
+                QStringLiteral("faults/fail_operation=%1 is no board operation").arg(text));
         f.failOperation = *found;
     }
     return true;
@@ -171,7 +180,8 @@ bool BoardConfigParser::readChannel(int slot, const QString& folder)
             else if (word == QLatin1String("black"))
                 channel.source = ChannelConfig::Source::Black;
             else
-                return fail(BoardError::BadValue, QStringLiteral("%1=%2: use pattern, replay or black").arg(key, text));
+                return fail(BoardError::BadValue,
+                    QStringLiteral("%1=%2: use pattern, replay or black").arg(key, text));
         } else if (key == imagesKey) {
             channel.images.clear();
             for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -182,9 +192,12 @@ bool BoardConfigParser::readChannel(int slot, const QString& folder)
         }
     }
     if (channel.images.size() > BoardLimits::kMaxReplayImagesPerChannel)
-        return fail(BoardError::ReplayTooLarge, QStringLiteral("%1 lists more than %2 images")
-                                                    .arg(imagesKey).arg(BoardLimits::kMaxReplayImagesPerChannel));
+        return fail(BoardError::ReplayTooLarge,
+            QStringLiteral("%1 lists more than %2 images")
+                .arg(imagesKey)
+                .arg(BoardLimits::kMaxReplayImagesPerChannel));
     if (channel.source == ChannelConfig::Source::Replay && channel.images.isEmpty())
-        return fail(BoardError::ReplayWithoutImages, QStringLiteral("%1=replay but %2 names no image").arg(sourceKey, imagesKey));
+        return fail(BoardError::ReplayWithoutImages,
+            QStringLiteral("%1=replay but %2 names no image").arg(sourceKey, imagesKey));
     return true;
 }

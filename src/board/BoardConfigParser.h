@@ -12,8 +12,8 @@ class BoardConfigParser {
 public:
     struct Result {
         BoardConfig config;
-        int32_t code = 0;  // a BoardError open code, 0 when the file is good
-        QString reason;    // one line for an operator, empty when the file is good
+        int32_t code = 0; // a BoardError open code, 0 when the file is good
+        QString reason; // one line for an operator, empty when the file is good
     };
 
     static Result parse(const QString& path);
@@ -21,12 +21,14 @@ public:
     static const QStringList& operationNames();
 
 private:
-    explicit BoardConfigParser(Result& result) : m_result(result) {}
+    explicit BoardConfigParser(Result& result)
+        : m_result(result)
+    {
+    }
     bool readKeys(const QString& path);
     bool fail(int32_t code, const QString& reason);
     bool number(const char* key, int64_t low, int64_t high, int64_t& value);
-    template <typename Int>
-    bool intKey(const char* key, int64_t low, int64_t high, Int& target);
+    template <typename Int> bool intKey(const char* key, int64_t low, int64_t high, Int& target);
     bool readBoard();
     bool readPowerOn();
     bool readTiming();

@@ -12,5 +12,6 @@ int32_t FaultInjector::grabError(int64_t grabNumber) const
 void FaultInjector::check(const char* operation) const
 {
     if (!m_faults.failOperation.isEmpty() && m_faults.failOperation == QLatin1String(operation))
-        throw ComponentError(m_faults.failNumber, QStringLiteral("LumoVideo.%1 failed (injected)").arg(QLatin1String(operation)));
+        throw ComponentError(m_faults.failNumber,
+            QStringLiteral("LumoVideo.%1 failed (injected)").arg(QLatin1String(operation)));
 }

@@ -8,7 +8,10 @@
 class FaultInjector {
 public:
     FaultInjector() = default;
-    explicit FaultInjector(const FaultConfig& faults) : m_faults(faults) {}
+    explicit FaultInjector(const FaultConfig& faults)
+        : m_faults(faults)
+    {
+    }
 
     // The injected error code of the grab with this number (counted from 1 since Open), or 0.
     int32_t grabError(int64_t grabNumber) const;

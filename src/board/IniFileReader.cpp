@@ -52,26 +52,28 @@ IniFileContents readIniFile(const QString& path, const QStringList& knownKeys)
         return refused(BoardError::NoConfigPath, QStringLiteral("no configuration file given"));
     const QFileInfo info(path);
     if (!info.exists())
-        return refused(BoardError::ConfigMissing, QStringLiteral("configuration file not found: %1").arg(path));
+        return refused(
+            BoardError::ConfigMissing, QStringLiteral("configuration file not found: %1").arg(path));
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return refused(BoardError::ConfigUnreadable, QStringLiteral("configuration file unreadable: %1").arg(path));
+        return refused(
+            BoardError::ConfigUnreadable, QStringLiteral("configuration file unreadable: %1").arg(path));
     if (file.size() > BoardLimits::kMaxConfigBytes)
         return refused(BoardError::ConfigUnreadable,
-                       QStringLiteral("configuration file larger than %1 bytes: %2")
-                           .arg(BoardLimits::kMaxConfigBytes)
-                           .arg(path));
+            QStringLiteral("configuration file larger than %1 bytes: %2")
+                .arg(BoardLimits::kMaxConfigBytes)
+                .arg(path));
     const QByteArray text = file.readAll();
     if (const int line = strayLine(text))
         return refused(BoardError::ConfigSyntax,
-                       QStringLiteral("%1 line %2: not a [section] or key=value").arg(path).arg(line));
+            QStringLiteral("%1 line %2: not a [section] or key=value").arg(path).arg(line));
 
     // QSettings caches a file by path, size and modification time, so a file edited and reopened
     // within the same second could be read stale; a private copy of the bytes read is parsed instead.
     QTemporaryFile copy;
     if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
         return refused(BoardError::ConfigUnreadable,
-                       QStringLiteral("configuration file %1 could not be buffered").arg(path));
+            QStringLiteral("configuration file %1 could not be buffered").arg(path));
     QSettings settings(copy.fileName(), QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
         return refused(BoardError::ConfigSyntax, QStringLiteral("%1: syntax error").arg(path));
@@ -80,7 +82,7 @@ IniFileContents readIniFile(const QString& path, const QStringList& knownKeys)
         const QString name = key.toLower();
         if (!knownKeys.contains(name))
             return refused(BoardError::UnknownKey, QStringLiteral("%1: unknown key %2").arg(path, key));
-        contents.values.append({name, valueText(settings.value(key))});
+        contents.values.append({ name, valueText(settings.value(key)) });
     }
     return contents;
 }

@@ -16,6 +16,6 @@ public:
     void apply(const uint8_t* in, uint8_t* out, size_t count) const;
 
 private:
-    std::array<uint8_t, 256> m_table{};
+    std::array<uint8_t, 256> m_table {};
     bool m_identity = true;
 };

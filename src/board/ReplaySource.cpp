@@ -19,40 +19,51 @@ bool tooLarge(const QSize& size)
 }
 } // namespace
 
-ReplaySource::Result ReplaySource::decode(const QString& path, int32_t width, int32_t height, std::vector<uint8_t>& plane)
+ReplaySource::Result ReplaySource::decode(
+    const QString& path, int32_t width, int32_t height, std::vector<uint8_t>& plane)
 {
     if (!QFileInfo(path).isFile())
-        return {BoardError::ReplayUnreadable, QStringLiteral("replay image not found: %1").arg(path)};
+        return { BoardError::ReplayUnreadable, QStringLiteral("replay image not found: %1").arg(path) };
     QImageReader reader(path);
     reader.setAllocationLimit(kAllocationLimitMb);
     // The header gives the size; a file that claims more than the limit is refused undecoded.
     if (tooLarge(reader.size()))
-        return {BoardError::ReplayTooLarge, QStringLiteral("replay image %1 is %2 x %3, larger than %4 x %4")
-                                                .arg(path).arg(reader.size().width()).arg(reader.size().height())
-                                                .arg(BoardLimits::kMaxSide)};
+        return { BoardError::ReplayTooLarge,
+            QStringLiteral("replay image %1 is %2 x %3, larger than %4 x %4")
+                .arg(path)
+                .arg(reader.size().width())
+                .arg(reader.size().height())
+                .arg(BoardLimits::kMaxSide) };
     const QImage decoded = reader.read();
     if (decoded.isNull())
-        return {BoardError::ReplayUnreadable, QStringLiteral("replay image %1 unreadable: %2").arg(path, reader.errorString())};
+        return { BoardError::ReplayUnreadable,
+            QStringLiteral("replay image %1 unreadable: %2").arg(path, reader.errorString()) };
     if (tooLarge(decoded.size()))
-        return {BoardError::ReplayTooLarge, QStringLiteral("replay image %1 is larger than %2 x %2").arg(path).arg(BoardLimits::kMaxSide)};
+        return { BoardError::ReplayTooLarge,
+            QStringLiteral("replay image %1 is larger than %2 x %2").arg(path).arg(BoardLimits::kMaxSide) };
     const QImage grey = decoded.convertToFormat(QImage::Format_Grayscale8);
     plane.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
     const int rows = std::min(height, grey.height());
     const auto columns = static_cast<size_t>(std::min(width, grey.width()));
     for (int y = 0; y < rows; ++y)
-        std::memcpy(plane.data() + static_cast<size_t>(y) * static_cast<size_t>(width), grey.constScanLine(y), columns);
+        std::memcpy(plane.data() + static_cast<size_t>(y) * static_cast<size_t>(width), grey.constScanLine(y),
+            columns);
     return {};
 }
 
-ReplaySource::Result ReplaySource::load(const QStringList& paths, int32_t width, int32_t height, int64_t& pixelBudget)
+ReplaySource::Result ReplaySource::load(
+    const QStringList& paths, int32_t width, int32_t height, int64_t& pixelBudget)
 {
     m_frames.clear();
-    const int64_t pixels = int64_t{width} * height;
+    const int64_t pixels = int64_t { width } * height;
     for (const QString& path : paths) {
         if (pixels > pixelBudget) {
             m_frames.clear();
-            return {BoardError::ReplayTooLarge, QStringLiteral("replay images exceed %1 pixels in all at %2 x %3")
-                                                    .arg(BoardLimits::kMaxReplayPixels).arg(width).arg(height)};
+            return { BoardError::ReplayTooLarge,
+                QStringLiteral("replay images exceed %1 pixels in all at %2 x %3")
+                    .arg(BoardLimits::kMaxReplayPixels)
+                    .arg(width)
+                    .arg(height) };
         }
         std::vector<uint8_t> plane;
         Result result = decode(path, width, height, plane);

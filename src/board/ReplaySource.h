@@ -10,7 +10,7 @@
 class ReplaySource {
 public:
     struct Result {
-        int32_t code = 0;  // a BoardError open code
+        int32_t code = 0; // a BoardError open code
         QString reason;
     };
 

@@ -12,9 +12,16 @@
 #include <cstdio>
 #include <cstring>
 
-SimulatedBoard::SimulatedBoard() : m_ownClock(std::make_unique<SteadyBoardClock>()), m_clock(*m_ownClock) {}
+SimulatedBoard::SimulatedBoard()
+    : m_ownClock(std::make_unique<SteadyBoardClock>())
+    , m_clock(*m_ownClock)
+{
+}
 
-SimulatedBoard::SimulatedBoard(BoardClock& clock) : m_clock(clock) {}
+SimulatedBoard::SimulatedBoard(BoardClock& clock)
+    : m_clock(clock)
+{
+}
 
 SimulatedBoard::~SimulatedBoard() = default;
 
@@ -41,14 +48,19 @@ bool SimulatedBoard::requireOpen(const char* operation)
     return false;
 }
 
-bool SimulatedBoard::setInRange(const char* operation, int32_t value, int32_t low, int32_t high, int32_t& target)
+bool SimulatedBoard::setInRange(
+    const char* operation, int32_t value, int32_t low, int32_t high, int32_t& target)
 {
     faultCheck(operation);
     if (!requireOpen(operation))
         return false;
     if (value < low || value > high) {
         report(QStringLiteral("%1(%2) refused: outside %3..%4, %5 kept")
-                   .arg(QLatin1String(operation)).arg(value).arg(low).arg(high).arg(target));
+                   .arg(QLatin1String(operation))
+                   .arg(value)
+                   .arg(low)
+                   .arg(high)
+                   .arg(target));
         return false;
     }
     target = value;
@@ -59,7 +71,8 @@ bool SimulatedBoard::validSlot(const char* operation, int32_t channel)
 {
     if (channel >= 0 && channel < BoardLimits::kChannelSlots)
         return true;
-    report(QStringLiteral("%1 refused: channel %2 is outside 0..3").arg(QLatin1String(operation)).arg(channel));
+    report(
+        QStringLiteral("%1 refused: channel %2 is outside 0..3").arg(QLatin1String(operation)).arg(channel));
     return false;
 }
 
@@ -102,12 +115,13 @@ int32_t SimulatedBoard::openWith(const QString& path)
     }
     if (const int32_t code = loadReplays())
         return code;
-    m_settings = Settings{};
+    m_settings = Settings {};
     m_settings.binLevel = m_config.binLevel;
     m_settings.exposureUs = m_config.exposureUs;
     m_settings.offset = m_config.offset;
     m_faults = FaultInjector(m_config.faults);
-    m_frameClock = FrameClock({m_config.framePeriodUs, m_config.triggerPeriodUs, m_config.triggerTimeoutUs}, m_clock.nowUs());
+    m_frameClock = FrameClock(
+        { m_config.framePeriodUs, m_config.triggerPeriodUs, m_config.triggerTimeoutUs }, m_clock.nowUs());
     m_pattern = TestPatternGenerator(m_config.width, m_config.height);
     m_scratch.assign(static_cast<size_t>(m_config.width) * static_cast<size_t>(m_config.height), 0);
     m_grabCount = 0;
@@ -123,7 +137,8 @@ int32_t SimulatedBoard::loadReplays()
         const ChannelConfig& channel = m_config.channels[slot];
         if (channel.source != ChannelConfig::Source::Replay)
             continue;
-        const ReplaySource::Result result = m_replays[slot].load(channel.images, m_config.width, m_config.height, budget);
+        const ReplaySource::Result result
+            = m_replays[slot].load(channel.images, m_config.width, m_config.height, budget);
         if (result.code != 0) {
             report(result.reason);
             return result.code;
@@ -173,7 +188,10 @@ void SimulatedBoard::GetOffset(int32_t& offset)
     offset = m_settings.offset;
 }
 
-void SimulatedBoard::SetOffset(int32_t offset) { setInRange("SetOffset", offset, -512, 511, m_settings.offset); }
+void SimulatedBoard::SetOffset(int32_t offset)
+{
+    setInRange("SetOffset", offset, -512, 511, m_settings.offset);
+}
 
 void SimulatedBoard::GetExposure(int32_t& microseconds)
 {
@@ -186,7 +204,10 @@ void SimulatedBoard::SetExposure(int32_t microseconds)
     setInRange("SetExposure", microseconds, 1, 1000000, m_settings.exposureUs);
 }
 
-void SimulatedBoard::SetImageType(int32_t imageType) { setInRange("SetImageType", imageType, 0, 2, m_settings.imageType); }
+void SimulatedBoard::SetImageType(int32_t imageType)
+{
+    setInRange("SetImageType", imageType, 0, 2, m_settings.imageType);
+}
 
 void SimulatedBoard::GetBinLevel(int32_t& level)
 {
@@ -194,11 +215,20 @@ void SimulatedBoard::GetBinLevel(int32_t& level)
     level = m_settings.binLevel;
 }
 
-void SimulatedBoard::SetBinLevel(int32_t level) { setInRange("SetBinLevel", level, 0, 255, m_settings.binLevel); }
+void SimulatedBoard::SetBinLevel(int32_t level)
+{
+    setInRange("SetBinLevel", level, 0, 255, m_settings.binLevel);
+}
 
-void SimulatedBoard::SetChannelMode(int32_t mode) { setInRange("SetChannelMode", mode, 1, 2, m_settings.channelMode); }
+void SimulatedBoard::SetChannelMode(int32_t mode)
+{
+    setInRange("SetChannelMode", mode, 1, 2, m_settings.channelMode);
+}
 
-void SimulatedBoard::SetTriggerMode(int32_t mode) { setInRange("SetTriggerMode", mode, 0, 2, m_settings.triggerMode); }
+void SimulatedBoard::SetTriggerMode(int32_t mode)
+{
+    setInRange("SetTriggerMode", mode, 0, 2, m_settings.triggerMode);
+}
 
 void SimulatedBoard::SetupImage(int32_t& channel, LumoImage& image)
 {
@@ -229,24 +259,28 @@ int32_t SimulatedBoard::grabOnce()
         report(QStringLiteral("Grab refused: the board is not open"));
         return BoardError::NotOpen;
     }
-    const std::vector<int> channels =
-        ChannelSelection::captured(m_settings.channelMode, m_settings.channel, m_config.channelCount());
+    const std::vector<int> channels
+        = ChannelSelection::captured(m_settings.channelMode, m_settings.channel, m_config.channelCount());
     if (channels.empty()) {
         report(QStringLiteral("Grab refused: channel mode %1 with channel %2 does not fit a %3-channel board")
-                   .arg(m_settings.channelMode).arg(m_settings.channel).arg(m_config.channelCount()));
+                   .arg(m_settings.channelMode)
+                   .arg(m_settings.channel)
+                   .arg(m_config.channelCount()));
         return BoardError::BadChannelSelection;
     }
-    const bool anyBound = std::any_of(channels.begin(), channels.end(),
-                                      [&](int c) { return m_bound[static_cast<size_t>(c)] != nullptr; });
+    const bool anyBound = std::any_of(
+        channels.begin(), channels.end(), [&](int c) { return m_bound[static_cast<size_t>(c)] != nullptr; });
     if (!anyBound) {
         report(QStringLiteral("Grab refused: no image is bound to the captured channel"));
         return BoardError::NoBoundImage;
     }
     ++m_grabCount;
-    const FrameClock::Plan plan = m_frameClock.plan(m_settings.triggerMode, m_settings.exposureUs, m_clock.nowUs());
+    const FrameClock::Plan plan
+        = m_frameClock.plan(m_settings.triggerMode, m_settings.exposureUs, m_clock.nowUs());
     m_clock.waitUntilUs(plan.readyAtUs);
     if (plan.timedOut) {
-        report(QStringLiteral("Grab failed: no external trigger within %1 us").arg(m_config.triggerTimeoutUs));
+        report(
+            QStringLiteral("Grab failed: no external trigger within %1 us").arg(m_config.triggerTimeoutUs));
         return BoardError::TriggerTimeout;
     }
     if (const int32_t injected = m_faults.grabError(m_grabCount)) {
@@ -264,7 +298,8 @@ void SimulatedBoard::capture(const std::vector<int>& channels)
         LumoImage* image = m_bound[static_cast<size_t>(channel)];
         if (!image)
             continue;
-        std::shared_ptr<ImageFrame> frame = m_pools[static_cast<size_t>(channel)].acquire(m_config.width, m_config.height, content);
+        std::shared_ptr<ImageFrame> frame
+            = m_pools[static_cast<size_t>(channel)].acquire(m_config.width, m_config.height, content);
         fillChannel(channel, *frame);
         image->setFrame(frame);
     }
@@ -278,7 +313,8 @@ void SimulatedBoard::fillChannel(int channel, ImageFrame& frame)
     uint8_t* levels = frame.hasGrey() ? frame.grey.data() : m_scratch.data();
     const size_t pixels = m_scratch.size();
     const bool triggered = m_settings.triggerMode == 1 || m_settings.triggerMode == 2;
-    const double gain = triggered ? double(m_settings.exposureUs) / double(m_config.exposureReferenceUs) : 1.0;
+    const double gain
+        = triggered ? double(m_settings.exposureUs) / double(m_config.exposureReferenceUs) : 1.0;
     const LevelTable table(gain, m_settings.offset);
     switch (m_config.channels[static_cast<size_t>(channel)].source) {
     case ChannelConfig::Source::Replay:

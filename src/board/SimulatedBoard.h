@@ -97,7 +97,7 @@ private:
     FrameClock m_frameClock;
     TestPatternGenerator m_pattern;
     std::array<ReplaySource, BoardLimits::kChannelSlots> m_replays;
-    std::array<LumoImage*, BoardLimits::kChannelSlots> m_bound{};
+    std::array<LumoImage*, BoardLimits::kChannelSlots> m_bound {};
     std::array<FramePool, BoardLimits::kChannelSlots> m_pools;
     std::vector<uint8_t> m_scratch;
     int64_t m_grabCount = 0;

@@ -8,19 +8,19 @@
 namespace {
 
 struct ChannelLook {
-    int32_t period;  // gradient period in pixels
-    int32_t speed;   // pixels per frame
-    int32_t slope;   // ramp shift per row: 0 vertical stripes, others diagonal
+    int32_t period; // gradient period in pixels
+    int32_t speed; // pixels per frame
+    int32_t slope; // ramp shift per row: 0 vertical stripes, others diagonal
     bool horizontal; // horizontal bands instead of stripes
-    uint8_t bar;     // grey level of the sweeping bar
+    uint8_t bar; // grey level of the sweeping bar
 };
 
-constexpr std::array<ChannelLook, 4> kLooks{{
-    {256, 4, 0, false, 255},
-    {384, 6, 1, false, 0},
-    {320, 5, -2, false, 255},
-    {288, 3, 0, true, 0},
-}};
+constexpr std::array<ChannelLook, 4> kLooks { {
+    { 256, 4, 0, false, 255 },
+    { 384, 6, 1, false, 0 },
+    { 320, 5, -2, false, 255 },
+    { 288, 3, 0, true, 0 },
+} };
 
 int64_t positiveMod(int64_t value, int64_t modulus)
 {
@@ -30,14 +30,17 @@ int64_t positiveMod(int64_t value, int64_t modulus)
 
 } // namespace
 
-TestPatternGenerator::TestPatternGenerator(int32_t width, int32_t height) : m_width(width), m_height(height)
+TestPatternGenerator::TestPatternGenerator(int32_t width, int32_t height)
+    : m_width(width)
+    , m_height(height)
 {
     for (size_t c = 0; c < kLooks.size(); ++c) {
         const int32_t period = kLooks[c].period;
         auto& ramp = m_ramps[c];
         ramp.resize(static_cast<size_t>(std::max(width, height)) + static_cast<size_t>(period));
         for (size_t i = 0; i < ramp.size(); ++i)
-            ramp[i] = static_cast<uint8_t>(40 + (static_cast<int32_t>(i % static_cast<size_t>(period)) * 160) / period);
+            ramp[i] = static_cast<uint8_t>(
+                40 + (static_cast<int32_t>(i % static_cast<size_t>(period)) * 160) / period);
     }
 }
 
@@ -51,13 +54,14 @@ void TestPatternGenerator::fillBackground(int channel, int64_t frame, uint8_t* o
         if (look.horizontal) {
             std::memset(row, ramp[positiveMod(y + frame * look.speed, look.period)], width);
         } else {
-            const int64_t start = positiveMod(-frame * look.speed + int64_t{y} * look.slope, look.period);
+            const int64_t start = positiveMod(-frame * look.speed + int64_t { y } * look.slope, look.period);
             std::memcpy(row, ramp + start, width);
         }
     }
 }
 
-void TestPatternGenerator::fillRect(uint8_t* out, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t value) const
+void TestPatternGenerator::fillRect(
+    uint8_t* out, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t value) const
 {
     const int64_t x0 = std::max<int64_t>(0, x), x1 = std::min<int64_t>(m_width, x + w);
     const int64_t y0 = std::max<int64_t>(0, y), y1 = std::min<int64_t>(m_height, y + h);
@@ -67,7 +71,8 @@ void TestPatternGenerator::fillRect(uint8_t* out, int64_t x, int64_t y, int64_t 
         std::memset(out + row * m_width + x0, value, static_cast<size_t>(x1 - x0));
 }
 
-void TestPatternGenerator::drawNumber(uint8_t* out, int64_t value, int digits, int64_t x, int64_t y, int64_t cell) const
+void TestPatternGenerator::drawNumber(
+    uint8_t* out, int64_t value, int digits, int64_t x, int64_t y, int64_t cell) const
 {
     const int64_t advance = (DigitGlyphs::kColumns + 1) * cell;
     fillRect(out, x - cell, y - cell, digits * advance + cell, (DigitGlyphs::kRows + 2) * cell, 0);
@@ -91,5 +96,6 @@ void TestPatternGenerator::render(int channel, int64_t frame, uint8_t* out) cons
     const int64_t big = std::max(1, std::min(m_width / 16, m_height / 12));
     drawNumber(out, channel, 1, m_width / 16 + big, m_height / 8 + big, big);
     const int64_t small = std::max(1, std::min(m_width, m_height) / 96);
-    drawNumber(out, positiveMod(frame, 1000000), 6, 2 * small, m_height - (DigitGlyphs::kRows + 2) * small, small);
+    drawNumber(
+        out, positiveMod(frame, 1000000), 6, 2 * small, m_height - (DigitGlyphs::kRows + 2) * small, small);
 }

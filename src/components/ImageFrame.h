@@ -24,8 +24,10 @@ struct ImageFrame {
     bool hasBinary() const { return content != ImageContent::Grey; }
     bool bit(int32_t x, int32_t y) const
     {
-        return (binary[static_cast<size_t>(y) * static_cast<size_t>(binaryStride()) + static_cast<size_t>(x / 8)] >>
-                (7 - x % 8)) & 1u;
+        return (binary[static_cast<size_t>(y) * static_cast<size_t>(binaryStride())
+                    + static_cast<size_t>(x / 8)]
+                   >> (7 - x % 8))
+            & 1u;
     }
     // The grey level a viewer sees at (x, y): the grey plane, or the binary plane as 0 / 255.
     uint8_t level(int32_t x, int32_t y) const

@@ -5,18 +5,23 @@
 #include <QPushButton>
 #include <QScreen>
 
-ClassicDialogWindow::ClassicDialogWindow(ScreenMetrics metrics) : QDialog(nullptr), m_metrics(metrics) {}
+ClassicDialogWindow::ClassicDialogWindow(ScreenMetrics metrics)
+    : QDialog(nullptr)
+    , m_metrics(metrics)
+{
+}
 
 void ClassicDialogWindow::place(QWidget* control, float left, float top, float width, float height) const
 {
-    control->setGeometry(QRect(QPoint(twipsToPixels(left, m_metrics.twipsPerPixelX),
-                                      twipsToPixels(top, m_metrics.twipsPerPixelY)),
-                               pixelsOf(width, height)));
+    control->setGeometry(QRect(
+        QPoint(twipsToPixels(left, m_metrics.twipsPerPixelX), twipsToPixels(top, m_metrics.twipsPerPixelY)),
+        pixelsOf(width, height)));
 }
 
 QSize ClassicDialogWindow::pixelsOf(float width, float height) const
 {
-    return {twipsToPixels(width, m_metrics.twipsPerPixelX), twipsToPixels(height, m_metrics.twipsPerPixelY)};
+    return { twipsToPixels(width, m_metrics.twipsPerPixelX),
+        twipsToPixels(height, m_metrics.twipsPerPixelY) };
 }
 
 void ClassicDialogWindow::clearDefaultButtons()

@@ -4,7 +4,11 @@
 #include "DriveSet.h"
 #include "FolderList.h"
 
-DriveChange::DriveChange(const DriveSet& drives, Report report) : m_drives(drives), m_report(std::move(report)) {}
+DriveChange::DriveChange(const DriveSet& drives, Report report)
+    : m_drives(drives)
+    , m_report(std::move(report))
+{
+}
 
 void DriveChange::run(DriveList& driveList, FolderList& folderList)
 {

@@ -20,7 +20,4 @@ QString withDefaultExtension(const QString& path, const QString& extension, QCha
     return path + QLatin1Char('.') + extension;
 }
 
-QChar nativeSeparator()
-{
-    return QDir::separator();
-}
+QChar nativeSeparator() { return QDir::separator(); }

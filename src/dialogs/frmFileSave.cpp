@@ -14,19 +14,19 @@
 #include <QPushButton>
 
 frmFileSave::frmFileSave(const DriveSet& drives, MessageBox& messageBox, const QString& applicationTitle)
-    : m_drives(drives),
-      m_messageBox(messageBox),
-      m_applicationTitle(applicationTitle),
-      m_report(messageBox, applicationTitle),
-      m_driveChange(drives,
-                    [this](const ComponentError& error) {
-                        m_messageBox.show(ErrorReport::textOf(error.number(), error.description()),
-                                          m_applicationTitle, MessageIcon::None);
-                    }),
-      m_runner([](QDialog& window) { window.exec(); }),
-      m_metrics(ScreenMetrics::fromPrimaryScreen()),
-      m_applicationFolder(applicationFolder()),
-      m_pattern(QStringLiteral("*.*"))
+    : m_drives(drives)
+    , m_messageBox(messageBox)
+    , m_applicationTitle(applicationTitle)
+    , m_report(messageBox, applicationTitle)
+    , m_driveChange(drives,
+          [this](const ComponentError& error) {
+              m_messageBox.show(ErrorReport::textOf(error.number(), error.description()), m_applicationTitle,
+                  MessageIcon::None);
+          })
+    , m_runner([](QDialog& window) { window.exec(); })
+    , m_metrics(ScreenMetrics::fromPrimaryScreen())
+    , m_applicationFolder(applicationFolder())
+    , m_pattern(QStringLiteral("*.*"))
 {
 }
 
@@ -53,8 +53,8 @@ void frmFileSave::ensureWindow()
     m_window = std::make_unique<ClassicDialogWindow>(m_metrics);
     m_window->setObjectName(QStringLiteral("frmFileSave"));
     m_window->setWindowTitle(QStringLiteral("ファイル保存"));
-    m_window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    m_window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     m_window->setWindowModality(Qt::ApplicationModal);
     m_window->resize(m_window->pixelsOf(7020, 3510));
     createControls();
@@ -74,9 +74,9 @@ void frmFileSave::createControls()
     filFile = new FileList(window);
     cmdOK = new QPushButton(QStringLiteral("OK"), window);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), window);
-    const std::pair<QWidget*, const char*> names[] = {
-        {Label1, "Label1"},   {Label2, "Label2"},           {Label3, "Label3"},   {drvFile, "drvFile"}, {dirFile, "dirFile"},
-        {filFile, "filFile"}, {txtFilename, "txtFilename"}, {cmdOK, "cmdOK"},     {cmdCancel, "cmdCancel"}};
+    const std::pair<QWidget*, const char*> names[] = { { Label1, "Label1" }, { Label2, "Label2" },
+        { Label3, "Label3" }, { drvFile, "drvFile" }, { dirFile, "dirFile" }, { filFile, "filFile" },
+        { txtFilename, "txtFilename" }, { cmdOK, "cmdOK" }, { cmdCancel, "cmdCancel" } };
     for (const auto& [control, name] : names)
         control->setObjectName(QLatin1String(name));
     window->place(Label2, 120, 120, 735, 255);
@@ -103,10 +103,11 @@ void frmFileSave::connectHandlers()
     QObject::connect(drvFile, &DriveList::Change, window, m_report.guarded([this] { drvFile_Change(); }));
     QObject::connect(dirFile, &FolderList::Change, window, m_report.guarded([this] { dirFile_Change(); }));
     QObject::connect(dirFile, &FolderList::Failed, window,
-                     [this](const ComponentError& error) { m_report.run([&error] { throw error; }); });
+        [this](const ComponentError& error) { m_report.run([&error] { throw error; }); });
     QObject::connect(filFile, &FileList::Click, window, m_report.guarded([this] { filFile_Click(); }));
     QObject::connect(cmdOK, &QPushButton::clicked, window, m_report.guarded([this] { cmdOK_Click(); }));
-    QObject::connect(cmdCancel, &QPushButton::clicked, window, m_report.guarded([this] { cmdCancel_Click(); }));
+    QObject::connect(
+        cmdCancel, &QPushButton::clicked, window, m_report.guarded([this] { cmdCancel_Click(); }));
     // The close box and every other close command end as Cancel does.
     QObject::connect(window, &QDialog::rejected, window, [this] { m_filePath.clear(); });
 }
@@ -118,30 +119,22 @@ void frmFileSave::Form_Load()
     dirFile->Path(m_applicationFolder);
 }
 
-void frmFileSave::drvFile_Change()
-{
-    m_driveChange.run(*drvFile, *dirFile);
-}
+void frmFileSave::drvFile_Change() { m_driveChange.run(*drvFile, *dirFile); }
 
-void frmFileSave::dirFile_Change()
-{
-    filFile->Path(dirFile->Path());
-}
+void frmFileSave::dirFile_Change() { filFile->Path(dirFile->Path()); }
 
-void frmFileSave::filFile_Click()
-{
-    txtFilename->setText(filFile->FileName());
-}
+void frmFileSave::filFile_Click() { txtFilename->setText(filFile->FileName()); }
 
 void frmFileSave::cmdOK_Click()
 {
     if (txtFilename->text().isEmpty()) {
-        m_messageBox.show(QStringLiteral("ファイル名を入力してください"), QStringLiteral("エラー"), MessageIcon::Warning);
+        m_messageBox.show(
+            QStringLiteral("ファイル名を入力してください"), QStringLiteral("エラー"), MessageIcon::Warning);
         return;
     }
     const QChar separator = nativeSeparator();
-    m_filePath = withDefaultExtension(joinFolderAndName(dirFile->Path(), txtFilename->text(), separator),
-                                      m_defaultExtension, separator);
+    m_filePath = withDefaultExtension(
+        joinFolderAndName(dirFile->Path(), txtFilename->text(), separator), m_defaultExtension, separator);
     m_window->accept();
 }
 

@@ -17,20 +17,20 @@ const QString ErrorTitle = QStringLiteral("エラー");
 
 } // namespace
 
-frmSelectVideoConfFile::frmSelectVideoConfFile(const DriveSet& drives, MessageBox& messageBox,
-                                               const QString& applicationTitle)
-    : m_drives(drives),
-      m_messageBox(messageBox),
-      m_report(messageBox, applicationTitle),
-      m_driveChange(drives,
-                    [this](const ComponentError& error) {
-                        m_messageBox.show(ErrorReport::textOf(error.number(), error.description()), ErrorTitle,
-                                          MessageIcon::Warning);
-                    }),
-      m_runner([](QDialog& window) { window.exec(); }),
-      m_metrics(ScreenMetrics::fromPrimaryScreen()),
-      m_defaultFolder(platformDefaultFolder()),
-      m_defaultDrive(platformDefaultDrive())
+frmSelectVideoConfFile::frmSelectVideoConfFile(
+    const DriveSet& drives, MessageBox& messageBox, const QString& applicationTitle)
+    : m_drives(drives)
+    , m_messageBox(messageBox)
+    , m_report(messageBox, applicationTitle)
+    , m_driveChange(drives,
+          [this](const ComponentError& error) {
+              m_messageBox.show(
+                  ErrorReport::textOf(error.number(), error.description()), ErrorTitle, MessageIcon::Warning);
+          })
+    , m_runner([](QDialog& window) { window.exec(); })
+    , m_metrics(ScreenMetrics::fromPrimaryScreen())
+    , m_defaultFolder(platformDefaultFolder())
+    , m_defaultDrive(platformDefaultDrive())
 {
 }
 
@@ -74,8 +74,8 @@ void frmSelectVideoConfFile::createWindow()
     m_window = std::make_unique<ClassicDialogWindow>(m_metrics);
     m_window->setObjectName(QStringLiteral("frmSelectVideoConfFile"));
     m_window->setWindowTitle(QStringLiteral("ビデオ設定ファイルの選択"));
-    m_window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                             Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    m_window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     m_window->setFixedSize(m_window->pixelsOf(8070, 5010));
     createControls();
     connectHandlers();
@@ -112,10 +112,12 @@ void frmSelectVideoConfFile::createControls()
 void frmSelectVideoConfFile::connectHandlers()
 {
     ClassicDialogWindow* window = m_window.get();
-    QObject::connect(drvConfFile, &DriveList::Change, window, m_report.guarded([this] { drvConfFile_Change(); }));
-    QObject::connect(dirConfFile, &FolderList::Change, window, m_report.guarded([this] { dirConfFile_Change(); }));
+    QObject::connect(
+        drvConfFile, &DriveList::Change, window, m_report.guarded([this] { drvConfFile_Change(); }));
+    QObject::connect(
+        dirConfFile, &FolderList::Change, window, m_report.guarded([this] { dirConfFile_Change(); }));
     QObject::connect(dirConfFile, &FolderList::Failed, window,
-                     [this](const ComponentError& error) { m_report.run([&error] { throw error; }); });
+        [this](const ComponentError& error) { m_report.run([&error] { throw error; }); });
     QObject::connect(cmdOK, &QPushButton::clicked, window, m_report.guarded([this] { cmdOK_Click(); }));
 }
 
@@ -128,22 +130,18 @@ void frmSelectVideoConfFile::Form_Load()
     filConfFile->Pattern(QStringLiteral("*.ini"));
 }
 
-void frmSelectVideoConfFile::drvConfFile_Change()
-{
-    m_driveChange.run(*drvConfFile, *dirConfFile);
-}
+void frmSelectVideoConfFile::drvConfFile_Change() { m_driveChange.run(*drvConfFile, *dirConfFile); }
 
-void frmSelectVideoConfFile::dirConfFile_Change()
-{
-    filConfFile->Path(dirConfFile->Path());
-}
+void frmSelectVideoConfFile::dirConfFile_Change() { filConfFile->Path(dirConfFile->Path()); }
 
 void frmSelectVideoConfFile::cmdOK_Click()
 {
     if (filConfFile->ListIndex() == -1) {
-        m_messageBox.show(QStringLiteral("ビデオ設定ファイルが選択されていません"), ErrorTitle, MessageIcon::Warning);
+        m_messageBox.show(
+            QStringLiteral("ビデオ設定ファイルが選択されていません"), ErrorTitle, MessageIcon::Warning);
         return;
     }
-    m_strVideoConfFilePath = joinFolderAndName(filConfFile->Path(), filConfFile->FileName(), nativeSeparator());
+    m_strVideoConfFilePath
+        = joinFolderAndName(filConfFile->Path(), filConfFile->FileName(), nativeSeparator());
     m_window->accept();
 }

@@ -8,7 +8,9 @@
 class ComponentError : public std::runtime_error {
 public:
     ComponentError(int32_t number, const QString& description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+        : std::runtime_error(description.toStdString())
+        , m_number(number)
+        , m_description(description)
     {
     }
 

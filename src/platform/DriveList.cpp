@@ -5,7 +5,8 @@
 
 #include <QDir>
 
-DriveList::DriveList(const DriveSet& drives, QWidget* parent) : QComboBox(parent)
+DriveList::DriveList(const DriveSet& drives, QWidget* parent)
+    : QComboBox(parent)
 {
     setEditable(false);
     m_filling = true;

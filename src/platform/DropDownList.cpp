@@ -2,16 +2,14 @@
 
 #include "ComponentError.h"
 
-DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
+DropDownList::DropDownList(QWidget* parent)
+    : QComboBox(parent)
 {
     setEditable(false);
     connect(this, &QComboBox::currentIndexChanged, this, &DropDownList::onIndexChanged);
 }
 
-void DropDownList::AddItem(const QString& text)
-{
-    AddItem(text, count());
-}
+void DropDownList::AddItem(const QString& text) { AddItem(text, count()); }
 
 void DropDownList::AddItem(const QString& text, int index)
 {

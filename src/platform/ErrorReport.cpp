@@ -5,7 +5,8 @@
 #include <exception>
 
 ErrorReport::ErrorReport(MessageBox& messageBox, QString title)
-    : m_messageBox(messageBox), m_title(std::move(title))
+    : m_messageBox(messageBox)
+    , m_title(std::move(title))
 {
 }
 

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 
 FileList::FileList(QWidget* parent)
-    : QListWidget(parent), m_path(QDir::toNativeSeparators(QDir::currentPath())), m_pattern(QStringLiteral("*.*"))
+    : QListWidget(parent)
+    , m_path(QDir::toNativeSeparators(QDir::currentPath()))
+    , m_pattern(QStringLiteral("*.*"))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemSelectionChanged, this, &FileList::onSelectionChanged);
@@ -19,7 +21,8 @@ void FileList::Path(const QString& path)
 {
     if (!folderExists(path))
         throw ComponentError(ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
-    m_path = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
+    m_path = QDir::toNativeSeparators(
+        QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
     fill();
 }
 
@@ -66,7 +69,8 @@ void FileList::fill()
     clear();
     // Without QDir::Hidden and QDir::System, dot files, sockets and broken links stay out; an
     // unreadable folder simply lists nothing.
-    const QStringList names = QDir(QDir::fromNativeSeparators(m_path)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    const QStringList names
+        = QDir(QDir::fromNativeSeparators(m_path)).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : names) {
         if (matchesFilePattern(m_pattern, name))
             addItem(name);

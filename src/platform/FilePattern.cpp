@@ -10,8 +10,8 @@ bool matchesOne(QString pattern, const QString& fileName)
     // The classic "*.*" means every file, also those without a dot.
     if (pattern == QLatin1String("*.*"))
         pattern = QStringLiteral("*");
-    const QRegularExpression expression(QRegularExpression::wildcardToRegularExpression(pattern),
-                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression expression(
+        QRegularExpression::wildcardToRegularExpression(pattern), QRegularExpression::CaseInsensitiveOption);
     return expression.match(fileName).hasMatch();
 }
 

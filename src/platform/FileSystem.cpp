@@ -6,15 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-bool folderExists(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
+bool folderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
-QString applicationFolder()
-{
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-}
+QString applicationFolder() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
 
 namespace {
 
@@ -37,10 +31,7 @@ int32_t classicNumber(int errorCode)
     }
 }
 
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
+bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 
 bool mountHolds(const QString& mount, const QString& path)
 {

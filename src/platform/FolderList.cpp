@@ -11,12 +11,15 @@ namespace {
 
 QString normalized(const QString& path)
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
+    return QDir::toNativeSeparators(
+        QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath()));
 }
 
 } // namespace
 
-FolderList::FolderList(const DriveSet& drives, QWidget* parent) : QListWidget(parent), m_drives(drives)
+FolderList::FolderList(const DriveSet& drives, QWidget* parent)
+    : QListWidget(parent)
+    , m_drives(drives)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemActivated, this, &FolderList::onActivated);
@@ -72,15 +75,17 @@ void FolderList::fill()
     const QStringList chain = foldersFromRoot();
     for (int depth = 0; depth < chain.size(); ++depth) {
         const QString& folder = chain.at(depth);
-        addFolder(folder, depth == 0 ? folder : QFileInfo(QDir::fromNativeSeparators(folder)).fileName(), depth, true);
+        addFolder(folder, depth == 0 ? folder : QFileInfo(QDir::fromNativeSeparators(folder)).fileName(),
+            depth, true);
     }
     setCurrentRow(static_cast<int>(chain.size()) - 1);
     // An unreadable folder lists nothing here; that is not a failure of the list.
-    const QFileInfoList subfolders = QDir(QDir::fromNativeSeparators(m_path))
-                                         .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList subfolders
+        = QDir(QDir::fromNativeSeparators(m_path))
+              .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& subfolder : subfolders)
         addFolder(QDir::toNativeSeparators(subfolder.absoluteFilePath()), subfolder.fileName(),
-                  static_cast<int>(chain.size()), false);
+            static_cast<int>(chain.size()), false);
 }
 
 void FolderList::addFolder(const QString& path, const QString& text, int depth, bool open)

@@ -2,7 +2,8 @@
 
 #include "ComponentError.h"
 
-ScrollSlider::ScrollSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent)
+ScrollSlider::ScrollSlider(QWidget* parent)
+    : QSlider(Qt::Horizontal, parent)
 {
     connect(this, &QSlider::valueChanged, this, [this] {
         if (!m_settingInCode)

@@ -21,7 +21,4 @@ int twipsToPixels(float twips, float twipsPerPixel)
     return static_cast<int>(std::lround(static_cast<double>(twips) / twipsPerPixel));
 }
 
-float pixelsToTwips(int pixels, float twipsPerPixel)
-{
-    return static_cast<float>(pixels) * twipsPerPixel;
-}
+float pixelsToTwips(int pixels, float twipsPerPixel) { return static_cast<float>(pixels) * twipsPerPixel; }

@@ -15,7 +15,7 @@ struct ChannelListCase {
     QStringList expected;
 };
 
-class ChannelList : public ::testing::TestWithParam<ChannelListCase> {};
+class ChannelList : public ::testing::TestWithParam<ChannelListCase> { };
 
 // Wrong single-channel counts, a pair too many or too few, or pairs for a non-positive factor.
 TEST_P(ChannelList, EntriesInOrder)
@@ -23,26 +23,25 @@ TEST_P(ChannelList, EntriesInOrder)
     EXPECT_EQ(channelEntries(channelCount(GetParam().boardType), GetParam().pairFactor), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, ChannelList,
+INSTANTIATE_TEST_SUITE_P(Boards, ChannelList,
     ::testing::Values(
-        ChannelListCase{"FourChannelsOnePair", 6, 1, {"CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3"}},
-        ChannelListCase{"TwoChannelsOnePair", 7, 1, {"CH0", "CH1", "CH0-1"}},
-        ChannelListCase{"FourChannelsPairFactorTwo",
-                        6,
-                        2,
-                        {"CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3", "CH4-5", "CH6-7"}},
-        ChannelListCase{"TwoChannelsPairFactorThree", 7, 3, {"CH0", "CH1", "CH0-1", "CH2-3", "CH4-5"}},
-        ChannelListCase{"PairFactorZero", 6, 0, {"CH0", "CH1", "CH2", "CH3"}},
-        ChannelListCase{"PairFactorNegative", 7, -1, {"CH0", "CH1"}},
-        ChannelListCase{"PairFactorMinimum", 6, std::numeric_limits<int32_t>::min(), {"CH0", "CH1", "CH2", "CH3"}},
+        ChannelListCase { "FourChannelsOnePair", 6, 1, { "CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3" } },
+        ChannelListCase { "TwoChannelsOnePair", 7, 1, { "CH0", "CH1", "CH0-1" } },
+        ChannelListCase { "FourChannelsPairFactorTwo", 6, 2,
+            { "CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3", "CH4-5", "CH6-7" } },
+        ChannelListCase { "TwoChannelsPairFactorThree", 7, 3, { "CH0", "CH1", "CH0-1", "CH2-3", "CH4-5" } },
+        ChannelListCase { "PairFactorZero", 6, 0, { "CH0", "CH1", "CH2", "CH3" } },
+        ChannelListCase { "PairFactorNegative", 7, -1, { "CH0", "CH1" } },
+        ChannelListCase {
+            "PairFactorMinimum", 6, std::numeric_limits<int32_t>::min(), { "CH0", "CH1", "CH2", "CH3" } },
         // The 32-bit product overflows: the pair entries are skipped, not wrapped into a huge list.
-        ChannelListCase{"ProductOverflows", 6, std::numeric_limits<int32_t>::max(), {"CH0", "CH1", "CH2", "CH3"}}),
+        ChannelListCase {
+            "ProductOverflows", 6, std::numeric_limits<int32_t>::max(), { "CH0", "CH1", "CH2", "CH3" } }),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BoardType, OnlySixAndSevenAreAccepted)
 {
-    for (int32_t type : {-1, 0, 1, 5, 8, 67})
+    for (int32_t type : { -1, 0, 1, 5, 8, 67 })
         EXPECT_FALSE(isAcceptedBoardType(type)) << type;
     EXPECT_TRUE(isAcceptedBoardType(6));
     EXPECT_TRUE(isAcceptedBoardType(7));
@@ -56,7 +55,7 @@ struct ExposureCase {
     const char* text;
 };
 
-class Exposure : public ::testing::TestWithParam<ExposureCase> {};
+class Exposure : public ::testing::TestWithParam<ExposureCase> { };
 
 // Truncating or rounding half up instead of half to even, or losing the decimals in the text.
 TEST_P(Exposure, SliderAndText)
@@ -66,10 +65,10 @@ TEST_P(Exposure, SliderAndText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, Exposure,
-                         ::testing::Values(ExposureCase{5000, 5, " 5"}, ExposureCase{2500, 2, " 2.5"},
-                                           ExposureCase{3500, 4, " 3.5"}, ExposureCase{1499, 1, " 1.499"},
-                                           ExposureCase{250000, 250, " 250"}, ExposureCase{0, 0, " 0"},
-                                           ExposureCase{-2500, -2, "-2.5"}, ExposureCase{999, 1, " 0.999"}));
+    ::testing::Values(ExposureCase { 5000, 5, " 5" }, ExposureCase { 2500, 2, " 2.5" },
+        ExposureCase { 3500, 4, " 3.5" }, ExposureCase { 1499, 1, " 1.499" },
+        ExposureCase { 250000, 250, " 250" }, ExposureCase { 0, 0, " 0" }, ExposureCase { -2500, -2, "-2.5" },
+        ExposureCase { 999, 1, " 0.999" }));
 
 TEST(SliderTexts, LevelPlainOffsetSignReserving)
 {
@@ -94,8 +93,10 @@ TEST(SetupMessages, ExactTexts)
 // ASCII parentheses in the trigger entries, the full-width two (U+FF12) in the last type entry.
 TEST(SetupLists, TriggerAndImageTypeEntries)
 {
-    EXPECT_EQ(triggerEntries(), (QStringList{QString::fromUtf8("ノーマル"), QString::fromUtf8("内部トリガ(SW)"),
-                                             QString::fromUtf8("外部トリガ(Ext)")}));
-    EXPECT_EQ(imageTypeEntries(), (QStringList{QString::fromUtf8("8bitグレイ"), QString::fromUtf8("1画素1bitで2値化"),
-                                               QString::fromUtf8("グレイと\uFF12値の両方")}));
+    EXPECT_EQ(triggerEntries(),
+        (QStringList { QString::fromUtf8("ノーマル"), QString::fromUtf8("内部トリガ(SW)"),
+            QString::fromUtf8("外部トリガ(Ext)") }));
+    EXPECT_EQ(imageTypeEntries(),
+        (QStringList { QString::fromUtf8("8bitグレイ"), QString::fromUtf8("1画素1bitで2値化"),
+            QString::fromUtf8("グレイと\uFF12値の両方") }));
 }

@@ -44,7 +44,7 @@ TEST(MainWindowWithSimulatedBoard, FourChannelSampleStartsReady)
     ScriptedChooser chooser(log);
     chooser.answers.append(root + QStringLiteral("/samples/four-channel.ini"));
     CancelledSaveDialog saveDialog(log);
-    std::array<DisplayWidget*, 4> displays{};
+    std::array<DisplayWidget*, 4> displays {};
 
     MainWindowServices services;
     services.video = &board;

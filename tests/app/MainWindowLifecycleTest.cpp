@@ -84,7 +84,7 @@ TEST(Shutdown, WhileFreerunRunsStopsTimerThenCloses)
     rig.video.onClose = [&] { tickingAtClose = timer->isTicking(); };
     rig.log.clear();
     rig.window->close();
-    EXPECT_EQ(rig.log.calls(), QStringList{QStringLiteral("LumoVideo1.Close")});
+    EXPECT_EQ(rig.log.calls(), QStringList { QStringLiteral("LumoVideo1.Close") });
     EXPECT_FALSE(tickingAtClose);
     EXPECT_FALSE(timer->Enabled());
     EXPECT_FALSE(rig.window->isVisible());
@@ -99,13 +99,13 @@ TEST(Shutdown, AfterFreerunStartedAndStoppedTimerStaysStopped)
     rig.log.clear();
     rig.window->close();
     EXPECT_FALSE(rig.controls().Timer1->isTicking());
-    EXPECT_EQ(rig.log.calls(), QStringList{QStringLiteral("LumoVideo1.Close")});
+    EXPECT_EQ(rig.log.calls(), QStringList { QStringLiteral("LumoVideo1.Close") });
 }
 
 // Closing with no device ready makes no call at all.
 TEST(Shutdown, WithoutDeviceMakesNoCall)
 {
-    for (bool failedOpen : {false, true}) {
+    for (bool failedOpen : { false, true }) {
         MainWindowRig rig;
         if (failedOpen) {
             rig.video.openErrorCode = 3;
@@ -140,11 +140,11 @@ TEST(MainWindowKeys, EnterAndEscapeDoNothing)
     rig.startReady();
     rig.log.clear();
     const MainWindowControls& c = rig.controls();
-    for (QWidget* target : {static_cast<QWidget*>(c.cmdSaveImage), static_cast<QWidget*>(c.cmdResetVideoConfFile),
-                            static_cast<QWidget*>(c.cmdGrab), static_cast<QWidget*>(c.txtGrabTime),
-                            static_cast<QWidget*>(rig.window.get())}) {
+    for (QWidget* target : { static_cast<QWidget*>(c.cmdSaveImage),
+             static_cast<QWidget*>(c.cmdResetVideoConfFile), static_cast<QWidget*>(c.cmdGrab),
+             static_cast<QWidget*>(c.txtGrabTime), static_cast<QWidget*>(rig.window.get()) }) {
         target->setFocus();
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
+        for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape })
             QTest::keyClick(target, key);
     }
     EXPECT_TRUE(rig.log.calls().isEmpty()) << rig.log.calls().join(u'\n').toStdString();
@@ -158,7 +158,7 @@ struct WiringCase {
     const char* expectedCall;
 };
 
-class Wiring : public ::testing::TestWithParam<WiringCase> {};
+class Wiring : public ::testing::TestWithParam<WiringCase> { };
 
 // Each control's notification reaches its handler, with the device ready.
 TEST_P(Wiring, NotificationReachesHandler)
@@ -168,47 +168,51 @@ TEST_P(Wiring, NotificationReachesHandler)
     rig.log.clear();
     GetParam().act(rig);
     const QString expected = QString::fromUtf8(GetParam().expectedCall);
-    EXPECT_TRUE(std::any_of(rig.log.calls().begin(), rig.log.calls().end(),
-                            [&](const QString& call) { return call.startsWith(expected); }))
-        << rig.log.calls().join(u'\n').toStdString();
+    EXPECT_TRUE(std::any_of(rig.log.calls().begin(), rig.log.calls().end(), [&](const QString& call) {
+        return call.startsWith(expected);
+    })) << rig.log.calls().join(u'\n').toStdString();
     EXPECT_TRUE(rig.messageBox.shown.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Controls, Wiring,
-    ::testing::Values(
-        WiringCase{"cmdGrab", [](MainWindowRig& r) { r.controls().cmdGrab->click(); }, "LumoPerformanceCounter1.Start"},
-        WiringCase{"Timer1",
-                   [](MainWindowRig& r) {
-                       r.controls().cmdFreerun->click();
-                       Q_EMIT r.controls().Timer1->Tick();
-                   },
-                   "LumoVideo1.Grab"},
-        WiringCase{"cmdResetVideoConfFile", [](MainWindowRig& r) { r.controls().cmdResetVideoConfFile->click(); },
-                   "frmSelectVideoConfFile.ShowModal"},
-        WiringCase{"cboChannel", [](MainWindowRig& r) { r.controls().cboChannel->ListIndex(4); },
-                   "LumoVideo1.SetChannelMode(2)"},
-        WiringCase{"cboTrigger", [](MainWindowRig& r) { r.controls().cboTrigger->ListIndex(2); },
-                   "LumoVideo1.SetTriggerMode(2)"},
-        WiringCase{"cboImageType", [](MainWindowRig& r) { r.controls().cboImageType->ListIndex(1); },
-                   "LumoVideo1.SetImageType(1)"},
-        WiringCase{"sldBinLevel", [](MainWindowRig& r) { QTest::keyClick(r.controls().sldBinLevel, Qt::Key_Right); },
-                   "LumoVideo1.SetBinLevel(129)"},
-        WiringCase{"sldExposure", [](MainWindowRig& r) { QTest::keyClick(r.controls().sldExposure, Qt::Key_Right); },
-                   "LumoVideo1.SetExposure(6000)"},
-        WiringCase{"sldOffset", [](MainWindowRig& r) { QTest::keyClick(r.controls().sldOffset, Qt::Key_Left); },
-                   "LumoVideo1.SetOffset(-1)"},
-        WiringCase{"cmdDispPlus", [](MainWindowRig& r) { r.controls().cmdDispPlus->click(); },
-                   "LumoDisplayEx(3).Zoom=1.5"},
-        WiringCase{"cmdDispMinus", [](MainWindowRig& r) { r.controls().cmdDispMinus->click(); },
-                   "LumoDisplayEx(3).Zoom=0.5"},
-        WiringCase{"cmdDisp1", [](MainWindowRig& r) { r.controls().cmdDisp1->click(); }, "LumoDisplayEx(3).Zoom=1"},
-        WiringCase{"cmdDispFull", [](MainWindowRig& r) { r.controls().cmdDispFull->click(); },
-                   "LumoDisplayEx(3).Zoom="},
-        WiringCase{"chkAScope", [](MainWindowRig& r) { r.controls().chkAScope->click(); },
-                   "LumoDisplayEx(3).AScopeMode=1"},
-        WiringCase{"cmdSaveImage", [](MainWindowRig& r) { r.controls().cmdSaveImage->click(); },
-                   "frmFileSave.ShowModal"}),
+INSTANTIATE_TEST_SUITE_P(Controls, Wiring,
+    ::testing::Values(WiringCase { "cmdGrab", [](MainWindowRig& r) { r.controls().cmdGrab->click(); },
+                          "LumoPerformanceCounter1.Start" },
+        WiringCase { "Timer1",
+            [](MainWindowRig& r) {
+                r.controls().cmdFreerun->click();
+                Q_EMIT r.controls().Timer1->Tick();
+            },
+            "LumoVideo1.Grab" },
+        WiringCase { "cmdResetVideoConfFile",
+            [](MainWindowRig& r) { r.controls().cmdResetVideoConfFile->click(); },
+            "frmSelectVideoConfFile.ShowModal" },
+        WiringCase { "cboChannel", [](MainWindowRig& r) { r.controls().cboChannel->ListIndex(4); },
+            "LumoVideo1.SetChannelMode(2)" },
+        WiringCase { "cboTrigger", [](MainWindowRig& r) { r.controls().cboTrigger->ListIndex(2); },
+            "LumoVideo1.SetTriggerMode(2)" },
+        WiringCase { "cboImageType", [](MainWindowRig& r) { r.controls().cboImageType->ListIndex(1); },
+            "LumoVideo1.SetImageType(1)" },
+        WiringCase { "sldBinLevel",
+            [](MainWindowRig& r) { QTest::keyClick(r.controls().sldBinLevel, Qt::Key_Right); },
+            "LumoVideo1.SetBinLevel(129)" },
+        WiringCase { "sldExposure",
+            [](MainWindowRig& r) { QTest::keyClick(r.controls().sldExposure, Qt::Key_Right); },
+            "LumoVideo1.SetExposure(6000)" },
+        WiringCase { "sldOffset",
+            [](MainWindowRig& r) { QTest::keyClick(r.controls().sldOffset, Qt::Key_Left); },
+            "LumoVideo1.SetOffset(-1)" },
+        WiringCase { "cmdDispPlus", [](MainWindowRig& r) { r.controls().cmdDispPlus->click(); },
+            "LumoDisplayEx(3).Zoom=1.5" },
+        WiringCase { "cmdDispMinus", [](MainWindowRig& r) { r.controls().cmdDispMinus->click(); },
+            "LumoDisplayEx(3).Zoom=0.5" },
+        WiringCase {
+            "cmdDisp1", [](MainWindowRig& r) { r.controls().cmdDisp1->click(); }, "LumoDisplayEx(3).Zoom=1" },
+        WiringCase { "cmdDispFull", [](MainWindowRig& r) { r.controls().cmdDispFull->click(); },
+            "LumoDisplayEx(3).Zoom=" },
+        WiringCase { "chkAScope", [](MainWindowRig& r) { r.controls().chkAScope->click(); },
+            "LumoDisplayEx(3).AScopeMode=1" },
+        WiringCase { "cmdSaveImage", [](MainWindowRig& r) { r.controls().cmdSaveImage->click(); },
+            "frmFileSave.ShowModal" }),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A handler that fails is reported through the one report and the application goes on.

@@ -32,9 +32,12 @@ public:
 // A save dialog that logs its showing and is always cancelled.
 class CancelledSaveDialog : public ImageSaveDialog {
 public:
-    explicit CancelledSaveDialog(CallLog& log) : m_log(log) {}
-    void strDefaultExtension(const QString&) override {}
-    void strPattern(const QString&) override {}
+    explicit CancelledSaveDialog(CallLog& log)
+        : m_log(log)
+    {
+    }
+    void strDefaultExtension(const QString&) override { }
+    void strPattern(const QString&) override { }
     void ShowModal() override { m_log.add(QStringLiteral("frmFileSave.ShowModal")); }
     QString strFilePath() const override { return {}; }
 
@@ -48,15 +51,15 @@ struct MainWindowRig {
     static inline const QString kConfPath = QStringLiteral("/conf/board4.ini");
 
     CallLog log;
-    ObservedVideo video{log};
-    std::array<FakeImage, 4> images{FakeImage(0), FakeImage(1), FakeImage(2), FakeImage(3)};
-    std::array<FakeDisplay*, 4> displays{};
-    FakeFileAccess fileAccess{log};
-    FakeCounter counter{log};
-    RecordingMessageBox messageBox{&log};
-    FakeSleeper sleeper{&log};
-    ScriptedChooser chooser{log};
-    CancelledSaveDialog saveDialog{log};
+    ObservedVideo video { log };
+    std::array<FakeImage, 4> images { FakeImage(0), FakeImage(1), FakeImage(2), FakeImage(3) };
+    std::array<FakeDisplay*, 4> displays {};
+    FakeFileAccess fileAccess { log };
+    FakeCounter counter { log };
+    RecordingMessageBox messageBox { &log };
+    FakeSleeper sleeper { &log };
+    ScriptedChooser chooser { log };
+    CancelledSaveDialog saveDialog { log };
     ScreenMetrics metrics;
     std::unique_ptr<frmMain> window;
 
@@ -101,7 +104,8 @@ struct MainWindowRig {
     {
         QStringList calls;
         for (int i = 0; i < 4; ++i)
-            calls.append(QStringLiteral("LumoDisplayEx(%1).").arg(i) + (call.contains(u"%1") ? call.arg(i) : call));
+            calls.append(
+                QStringLiteral("LumoDisplayEx(%1).").arg(i) + (call.contains(u"%1") ? call.arg(i) : call));
         return calls;
     }
     static QStringList resets() { return allDisplays(QStringLiteral("Reset")); }

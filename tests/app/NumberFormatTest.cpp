@@ -10,7 +10,7 @@ struct FormatCase {
 
 std::ostream& operator<<(std::ostream& os, const FormatCase& c) { return os << c.value; }
 
-class SignReserving : public ::testing::TestWithParam<FormatCase> {};
+class SignReserving : public ::testing::TestWithParam<FormatCase> { };
 
 // A missing blank before non-negative values, or decimals on whole values, breaks the text boxes.
 TEST_P(SignReserving, Formats)
@@ -19,13 +19,12 @@ TEST_P(SignReserving, Formats)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SignReserving,
-                         ::testing::Values(FormatCase{5, " 5"}, FormatCase{128, " 128"}, FormatCase{0, " 0"},
-                                           FormatCase{-12, "-12"}, FormatCase{-512, "-512"},
-                                           FormatCase{2.5, " 2.5"}, FormatCase{3.5, " 3.5"},
-                                           FormatCase{250, " 250"}, FormatCase{2147483.647, " 2147483.647"},
-                                           FormatCase{-2147483.648, "-2147483.648"}));
+    ::testing::Values(FormatCase { 5, " 5" }, FormatCase { 128, " 128" }, FormatCase { 0, " 0" },
+        FormatCase { -12, "-12" }, FormatCase { -512, "-512" }, FormatCase { 2.5, " 2.5" },
+        FormatCase { 3.5, " 3.5" }, FormatCase { 250, " 250" }, FormatCase { 2147483.647, " 2147483.647" },
+        FormatCase { -2147483.648, "-2147483.648" }));
 
-class GrabTime : public ::testing::TestWithParam<FormatCase> {};
+class GrabTime : public ::testing::TestWithParam<FormatCase> { };
 
 TEST_P(GrabTime, TwoDecimalsAndMs)
 {
@@ -33,9 +32,9 @@ TEST_P(GrabTime, TwoDecimalsAndMs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, GrabTime,
-                         ::testing::Values(FormatCase{3.14159, "3.14ms"}, FormatCase{0.5, "0.50ms"},
-                                           FormatCase{250, "250.00ms"}, FormatCase{0, "0.00ms"},
-                                           FormatCase{8.5, "8.50ms"}, FormatCase{1234567.891, "1234567.89ms"}));
+    ::testing::Values(FormatCase { 3.14159, "3.14ms" }, FormatCase { 0.5, "0.50ms" },
+        FormatCase { 250, "250.00ms" }, FormatCase { 0, "0.00ms" }, FormatCase { 8.5, "8.50ms" },
+        FormatCase { 1234567.891, "1234567.89ms" }));
 
 TEST(PlainDecimal, NoBlankMinusForNegative)
 {

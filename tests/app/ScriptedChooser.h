@@ -12,7 +12,10 @@
 // the real one it keeps the last confirmed path between showings.
 class ScriptedChooser : public VideoConfFileDialog {
 public:
-    explicit ScriptedChooser(CallLog& log) : m_log(log) {}
+    explicit ScriptedChooser(CallLog& log)
+        : m_log(log)
+    {
+    }
 
     QList<std::optional<QString>> answers;
     // Runs while the chooser is "open".

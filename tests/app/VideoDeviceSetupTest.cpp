@@ -26,10 +26,10 @@ struct SettingsView {
 
     static SettingsView of(const MainWindowControls& c)
     {
-        return {entriesOf(c.cboChannel),    entriesOf(c.cboTrigger),   entriesOf(c.cboImageType),
-                c.cboChannel->ListIndex(),  c.cboTrigger->ListIndex(), c.cboImageType->ListIndex(),
-                c.sldBinLevel->Value(),     c.sldExposure->Value(),    c.sldOffset->Value(),
-                c.txtBinLevel->text(),      c.txtExposure->text(),     c.txtOffset->text()};
+        return { entriesOf(c.cboChannel), entriesOf(c.cboTrigger), entriesOf(c.cboImageType),
+            c.cboChannel->ListIndex(), c.cboTrigger->ListIndex(), c.cboImageType->ListIndex(),
+            c.sldBinLevel->Value(), c.sldExposure->Value(), c.sldOffset->Value(), c.txtBinLevel->text(),
+            c.txtExposure->text(), c.txtOffset->text() };
     }
     bool operator==(const SettingsView&) const = default;
 };
@@ -45,11 +45,13 @@ void PrintTo(const SettingsView& v, std::ostream* os)
 QStringList successCalls(const QString& path)
 {
     QStringList calls = MainWindowRig::resets();
-    calls << QStringLiteral("frmSelectVideoConfFile.ShowModal") << QStringLiteral("LumoVideo1.ConfFilePath=") + path
-          << QStringLiteral("LumoVideo1.Open") << QStringLiteral("LumoVideo1.GetErrorCode")
-          << QStringLiteral("LumoVideo1.GetBoardType") << QStringLiteral("Sleep(350)");
+    calls << QStringLiteral("frmSelectVideoConfFile.ShowModal")
+          << QStringLiteral("LumoVideo1.ConfFilePath=") + path << QStringLiteral("LumoVideo1.Open")
+          << QStringLiteral("LumoVideo1.GetErrorCode") << QStringLiteral("LumoVideo1.GetBoardType")
+          << QStringLiteral("Sleep(350)");
     for (int i = 0; i < 4; ++i)
-        calls << QStringLiteral("LumoVideo1.SetupImage(%1)").arg(i) << QStringLiteral("LumoVideo1.AttachImage(%1)").arg(i);
+        calls << QStringLiteral("LumoVideo1.SetupImage(%1)").arg(i)
+              << QStringLiteral("LumoVideo1.AttachImage(%1)").arg(i);
     calls << QStringLiteral("LumoVideo1.Grab") << QStringLiteral("LumoVideo1.GetErrorCode")
           << QStringLiteral("LumoVideo1.GetPairFactor") << QStringLiteral("LumoVideo1.SetChannelMode(1)")
           << QStringLiteral("LumoVideo1.SelectChannel(0)");
@@ -85,12 +87,11 @@ TEST(VideoDeviceSetup, SuccessDeclaresReadyAndLoadsFromDevice)
     EXPECT_EQ(rig.state().strVideoConfFile, MainWindowRig::kConfPath);
     EXPECT_TRUE(c.cmdGrab->isEnabled());
     EXPECT_TRUE(c.cmdFreerun->isEnabled());
-    const SettingsView expected{{"CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3"},
-                                {QStringLiteral("ノーマル"), QStringLiteral("内部トリガ(SW)"), QStringLiteral("外部トリガ(Ext)")},
-                                {QStringLiteral("8bitグレイ"), QStringLiteral("1画素1bitで2値化"),
-                                 QStringLiteral("グレイと２値の両方")},
-                                0, 0, 0, 100, 2, -12,
-                                QStringLiteral("100"), QStringLiteral(" 2.5"), QStringLiteral("-12")};
+    const SettingsView expected { { "CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3" },
+        { QStringLiteral("ノーマル"), QStringLiteral("内部トリガ(SW)"), QStringLiteral("外部トリガ(Ext)") },
+        { QStringLiteral("8bitグレイ"), QStringLiteral("1画素1bitで2値化"),
+            QStringLiteral("グレイと２値の両方") },
+        0, 0, 0, 100, 2, -12, QStringLiteral("100"), QStringLiteral(" 2.5"), QStringLiteral("-12") };
     EXPECT_EQ(SettingsView::of(c), expected);
 }
 
@@ -106,19 +107,19 @@ TEST(VideoDeviceSetup, ReselectionClosesThenRebuilds)
     QStringList expected = successCalls(QStringLiteral("/conf/board2.ini"));
     expected.insert(4, QStringLiteral("LumoVideo1.Close"));
     EXPECT_EQ(rig.log.calls(), expected);
-    EXPECT_EQ(entriesOf(rig.controls().cboChannel), (QStringList{"CH0", "CH1", "CH0-1"}));
+    EXPECT_EQ(entriesOf(rig.controls().cboChannel), (QStringList { "CH0", "CH1", "CH0-1" }));
 }
 
 struct FailureCase {
     const char* name;
     std::function<void(MainWindowRig&)> arrange;
-    QString text;  // empty: no message
+    QString text; // empty: no message
     QString title;
     MessageIcon icon;
     bool closesAfterOpen;
 };
 
-class SetupFailure : public ::testing::TestWithParam<FailureCase> {};
+class SetupFailure : public ::testing::TestWithParam<FailureCase> { };
 
 // Each way out short of success, after an earlier success: the earlier device is closed first,
 // the state goes back to not ready, and the lists, sliders and texts keep the earlier run's values.
@@ -163,30 +164,26 @@ TEST_P(SetupFailure, LeavesDeviceNotReadyAndSettingsUnchanged)
     EXPECT_EQ(rig.log.calls().mid(rig.log.calls().size() - 4), MainWindowRig::showImages());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, SetupFailure,
-    ::testing::Values(
-        FailureCase{"OpenFailed", [](MainWindowRig& r) { r.video.openErrorCode = 5; },
-                    QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (5)"), QStringLiteral("エラー"),
-                    MessageIcon::Warning, false},
-        FailureCase{"OpenFailedNegativeCode", [](MainWindowRig& r) { r.video.openErrorCode = -2; },
-                    QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (-2)"), QStringLiteral("エラー"),
-                    MessageIcon::Warning, false},
-        FailureCase{"BoardTypeZero", [](MainWindowRig& r) { r.video.boardType = 0; },
-                    QStringLiteral("KM3720以外では、本機能は使用できません"), QStringLiteral("LUMOSample"),
-                    MessageIcon::None, true},
-        FailureCase{"BoardTypeReadFails", [](MainWindowRig& r) { r.video.failures.fail(QStringLiteral("GetBoardType")); },
-                    QStringLiteral("KM3720以外では、本機能は使用できません"), QStringLiteral("LUMOSample"),
-                    MessageIcon::None, true},
+INSTANTIATE_TEST_SUITE_P(Outcomes, SetupFailure,
+    ::testing::Values(FailureCase { "OpenFailed", [](MainWindowRig& r) { r.video.openErrorCode = 5; },
+                          QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (5)"),
+                          QStringLiteral("エラー"), MessageIcon::Warning, false },
+        FailureCase { "OpenFailedNegativeCode", [](MainWindowRig& r) { r.video.openErrorCode = -2; },
+            QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (-2)"), QStringLiteral("エラー"),
+            MessageIcon::Warning, false },
+        FailureCase { "BoardTypeZero", [](MainWindowRig& r) { r.video.boardType = 0; },
+            QStringLiteral("KM3720以外では、本機能は使用できません"), QStringLiteral("LUMOSample"),
+            MessageIcon::None, true },
+        FailureCase { "BoardTypeReadFails",
+            [](MainWindowRig& r) { r.video.failures.fail(QStringLiteral("GetBoardType")); },
+            QStringLiteral("KM3720以外では、本機能は使用できません"), QStringLiteral("LUMOSample"),
+            MessageIcon::None, true },
         // The board is closed after a failed first grab, so no later run reopens an unreleased board.
-        FailureCase{"FirstGrabFailed", [](MainWindowRig& r) { r.video.grabErrorCode = 12; },
-                    QStringLiteral("ビデオの取込に失敗しました｡ (12)"), QStringLiteral("エラー"),
-                    MessageIcon::Warning, true},
-        FailureCase{"ChooserEmptyPath",
-                    [](MainWindowRig& r) {
-                        r.chooser.answers = {QString()};
-                    },
-                    QString(), QString(), MessageIcon::None, false}),
+        FailureCase { "FirstGrabFailed", [](MainWindowRig& r) { r.video.grabErrorCode = 12; },
+            QStringLiteral("ビデオの取込に失敗しました｡ (12)"), QStringLiteral("エラー"),
+            MessageIcon::Warning, true },
+        FailureCase { "ChooserEmptyPath", [](MainWindowRig& r) { r.chooser.answers = { QString() }; },
+            QString(), QString(), MessageIcon::None, false }),
     [](const auto& param) { return std::string(param.param.name); });
 
 // The first run's chooser closed without a choice: the device is never touched.
@@ -195,8 +192,9 @@ TEST(VideoDeviceSetup, NoChoiceAtFirstRunTouchesOnlyDisplays)
     MainWindowRig rig;
     rig.chooser.answers.append(std::nullopt);
     rig.start();
-    EXPECT_EQ(rig.log.calls(), MainWindowRig::resets() + QStringList{QStringLiteral("frmSelectVideoConfFile.ShowModal")} +
-                                   MainWindowRig::showImages());
+    EXPECT_EQ(rig.log.calls(),
+        MainWindowRig::resets() + QStringList { QStringLiteral("frmSelectVideoConfFile.ShowModal") }
+            + MainWindowRig::showImages());
     EXPECT_TRUE(rig.messageBox.shown.isEmpty());
     EXPECT_FALSE(rig.controls().cmdGrab->isEnabled());
     EXPECT_FALSE(rig.controls().cmdFreerun->isEnabled());
@@ -210,15 +208,16 @@ TEST(VideoDeviceSetup, NoChoiceLaterReusesLastPath)
     rig.chooser.answers.append(std::nullopt);
     rig.log.clear();
     rig.window->SetupVideoDevice();
-    EXPECT_TRUE(rig.log.calls().contains(QStringLiteral("LumoVideo1.ConfFilePath=") + MainWindowRig::kConfPath));
+    EXPECT_TRUE(
+        rig.log.calls().contains(QStringLiteral("LumoVideo1.ConfFilePath=") + MainWindowRig::kConfPath));
     EXPECT_TRUE(rig.state().blnVideoOpen);
 }
 
 // A single failing call is skipped and the run goes on to a ready device.
 TEST(VideoDeviceSetup, FailingStepsAreSkipped)
 {
-    for (const char* operation : {"ConfFilePath", "Open", "GetErrorCode", "SetupImage", "AttachImage", "Grab",
-                                  "GetPairFactor", "SetChannelMode", "SelectChannel", "SetTriggerMode"}) {
+    for (const char* operation : { "ConfFilePath", "Open", "GetErrorCode", "SetupImage", "AttachImage",
+             "Grab", "GetPairFactor", "SetChannelMode", "SelectChannel", "SetTriggerMode" }) {
         SCOPED_TRACE(operation);
         MainWindowRig rig;
         rig.video.failures.fail(QString::fromLatin1(operation));
@@ -240,7 +239,8 @@ TEST(VideoDeviceSetup, FailingDisplayIsSkipped)
     rig.chooser.answers.append(std::nullopt);
     rig.log.clear();
     rig.window->SetupVideoDevice();
-    EXPECT_EQ(rig.log.filtered(QStringLiteral("LumoDisplayEx")), MainWindowRig::resets() + MainWindowRig::showImages());
+    EXPECT_EQ(rig.log.filtered(QStringLiteral("LumoDisplayEx")),
+        MainWindowRig::resets() + MainWindowRig::showImages());
     EXPECT_TRUE(rig.messageBox.shown.isEmpty());
 }
 
@@ -254,12 +254,12 @@ struct ReadCase {
 TEST(VideoDeviceSetup, FailedReadKeepsSliderAndText)
 {
     const ReadCase cases[] = {
-        {"GetBinLevel", [](const MainWindowControls& c) { return c.sldBinLevel->Value(); },
-         [](const MainWindowControls& c) { return c.txtBinLevel->text(); }},
-        {"GetExposure", [](const MainWindowControls& c) { return c.sldExposure->Value(); },
-         [](const MainWindowControls& c) { return c.txtExposure->text(); }},
-        {"GetOffset", [](const MainWindowControls& c) { return c.sldOffset->Value(); },
-         [](const MainWindowControls& c) { return c.txtOffset->text(); }},
+        { "GetBinLevel", [](const MainWindowControls& c) { return c.sldBinLevel->Value(); },
+            [](const MainWindowControls& c) { return c.txtBinLevel->text(); } },
+        { "GetExposure", [](const MainWindowControls& c) { return c.sldExposure->Value(); },
+            [](const MainWindowControls& c) { return c.txtExposure->text(); } },
+        { "GetOffset", [](const MainWindowControls& c) { return c.sldOffset->Value(); },
+            [](const MainWindowControls& c) { return c.txtOffset->text(); } },
     };
     for (const ReadCase& read : cases) {
         SCOPED_TRACE(read.operation);

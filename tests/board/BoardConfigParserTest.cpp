@@ -15,49 +15,49 @@ struct ConfigCase {
 // Each row is a file and the open code it must give; a wrong code means a check is missing or
 // misplaced (a typo passing as a default, a huge size reaching the allocator).
 const ConfigCase kCases[] = {
-    {"EmptyFileTakesDefaults", "", BoardError::None},
-    {"CommentsAndBlankLines", "; a comment\n# another\n\n[board]\ntype=7\n", BoardError::None},
-    {"KeysAreCaseInsensitive", "[Board]\nType=7\nWIDTH=32\n", BoardError::None},
-    {"ByteOrderMarkAndCrLf", "\xEF\xBB\xBF[board]\r\ntype=7\r\n", BoardError::None},
-    {"SemicolonEndsALine", "[board]\ntype=7 ; two channels\n", BoardError::None},
-    {"HashInsideALineIsNoComment", "[board]\nwidth=64 # pixels\n", BoardError::BadValue},
-    {"SpacesAroundEquals", "[board]\ntype = 6\nwidth = 64\n", BoardError::None},
-    {"AnyBoardTypeOpens", "[board]\ntype=-3\n", BoardError::None},
-    {"LargestSideOnTwoChannels", "[board]\ntype=7\nwidth=8192\nheight=4096\n", BoardError::None},
-    {"StrayLine", "[board]\ntype=6\nwidth\n", BoardError::ConfigSyntax},
-    {"UnclosedSection", "[board\ntype=6\n", BoardError::ConfigSyntax},
-    {"UnknownKey", "[board]\ntipe=6\n", BoardError::UnknownKey},
-    {"UnknownSection", "[camera]\ntype=6\n", BoardError::UnknownKey},
-    {"KeyOutsideSection", "type=6\n", BoardError::UnknownKey},
-    {"ChannelSlotBeyondThree", "[channel4]\nsource=pattern\n", BoardError::UnknownKey},
-    {"NotANumber", "[board]\nwidth=wide\n", BoardError::BadValue},
-    {"FractionIsNoWholeNumber", "[power_on]\nexposure_us=1.5\n", BoardError::BadValue},
-    {"ListWhereNumberWanted", "[board]\nwidth=1,2\n", BoardError::BadValue},
-    {"NumberBeyondInt64", "[board]\ntype=99999999999999999999\n", BoardError::BadValue},
-    {"TypeBeyondInt32", "[board]\ntype=2147483648\n", BoardError::OutOfRange},
-    {"ZeroWidth", "[board]\nwidth=0\n", BoardError::OutOfRange},
-    {"NegativeHeight", "[board]\nheight=-1\n", BoardError::OutOfRange},
-    {"BinLevelAbove255", "[power_on]\nbin_level=256\n", BoardError::OutOfRange},
-    {"ExposureZero", "[power_on]\nexposure_us=0\n", BoardError::OutOfRange},
-    {"OffsetBelowRange", "[power_on]\noffset=-513\n", BoardError::OutOfRange},
-    {"PairFactorTooLarge", "[board]\npair_factor=17\n", BoardError::OutOfRange},
-    {"FramePeriodAboveOneSecond", "[timing]\nframe_period_us=1000001\n", BoardError::OutOfRange},
-    {"TriggerTimeoutTooLong", "[timing]\ntrigger_timeout_us=5000001\n", BoardError::OutOfRange},
-    {"ZeroGrabErrorWithInjection", "[faults]\ngrab_error=0\ngrab_error_every=3\n", BoardError::OutOfRange},
-    {"WidthAboveLimit", "[board]\nwidth=8193\nheight=1\n", BoardError::ImageTooLarge},
-    {"HugeHeight", "[board]\nheight=2000000000\n", BoardError::ImageTooLarge},
-    {"FourChannelsTooManyPixels", "[board]\ntype=6\nwidth=8192\nheight=8192\n", BoardError::ImageTooLarge},
-    {"UnknownSource", "[channel0]\nsource=camera\n", BoardError::BadValue},
-    {"ReplayWithoutImages", "[channel1]\nsource=replay\n", BoardError::ReplayWithoutImages},
-    {"ReplayImageMissing", "[channel0]\nsource=replay\nimages=nothere.png\n", BoardError::ReplayUnreadable},
-    {"TooManyReplayImages", "[channel0]\nsource=replay\nimages=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\n",
-     BoardError::ReplayTooLarge},
-    {"UnknownFailOperation", "[faults]\nfail_operation=Explode\n", BoardError::BadValue},
-    {"InjectedOpenError", "[faults]\nopen_error=5\n", 5},
-    {"InjectedNegativeOpenError", "[faults]\nopen_error=-7\n", -7},
+    { "EmptyFileTakesDefaults", "", BoardError::None },
+    { "CommentsAndBlankLines", "; a comment\n# another\n\n[board]\ntype=7\n", BoardError::None },
+    { "KeysAreCaseInsensitive", "[Board]\nType=7\nWIDTH=32\n", BoardError::None },
+    { "ByteOrderMarkAndCrLf", "\xEF\xBB\xBF[board]\r\ntype=7\r\n", BoardError::None },
+    { "SemicolonEndsALine", "[board]\ntype=7 ; two channels\n", BoardError::None },
+    { "HashInsideALineIsNoComment", "[board]\nwidth=64 # pixels\n", BoardError::BadValue },
+    { "SpacesAroundEquals", "[board]\ntype = 6\nwidth = 64\n", BoardError::None },
+    { "AnyBoardTypeOpens", "[board]\ntype=-3\n", BoardError::None },
+    { "LargestSideOnTwoChannels", "[board]\ntype=7\nwidth=8192\nheight=4096\n", BoardError::None },
+    { "StrayLine", "[board]\ntype=6\nwidth\n", BoardError::ConfigSyntax },
+    { "UnclosedSection", "[board\ntype=6\n", BoardError::ConfigSyntax },
+    { "UnknownKey", "[board]\ntipe=6\n", BoardError::UnknownKey },
+    { "UnknownSection", "[camera]\ntype=6\n", BoardError::UnknownKey },
+    { "KeyOutsideSection", "type=6\n", BoardError::UnknownKey },
+    { "ChannelSlotBeyondThree", "[channel4]\nsource=pattern\n", BoardError::UnknownKey },
+    { "NotANumber", "[board]\nwidth=wide\n", BoardError::BadValue },
+    { "FractionIsNoWholeNumber", "[power_on]\nexposure_us=1.5\n", BoardError::BadValue },
+    { "ListWhereNumberWanted", "[board]\nwidth=1,2\n", BoardError::BadValue },
+    { "NumberBeyondInt64", "[board]\ntype=99999999999999999999\n", BoardError::BadValue },
+    { "TypeBeyondInt32", "[board]\ntype=2147483648\n", BoardError::OutOfRange },
+    { "ZeroWidth", "[board]\nwidth=0\n", BoardError::OutOfRange },
+    { "NegativeHeight", "[board]\nheight=-1\n", BoardError::OutOfRange },
+    { "BinLevelAbove255", "[power_on]\nbin_level=256\n", BoardError::OutOfRange },
+    { "ExposureZero", "[power_on]\nexposure_us=0\n", BoardError::OutOfRange },
+    { "OffsetBelowRange", "[power_on]\noffset=-513\n", BoardError::OutOfRange },
+    { "PairFactorTooLarge", "[board]\npair_factor=17\n", BoardError::OutOfRange },
+    { "FramePeriodAboveOneSecond", "[timing]\nframe_period_us=1000001\n", BoardError::OutOfRange },
+    { "TriggerTimeoutTooLong", "[timing]\ntrigger_timeout_us=5000001\n", BoardError::OutOfRange },
+    { "ZeroGrabErrorWithInjection", "[faults]\ngrab_error=0\ngrab_error_every=3\n", BoardError::OutOfRange },
+    { "WidthAboveLimit", "[board]\nwidth=8193\nheight=1\n", BoardError::ImageTooLarge },
+    { "HugeHeight", "[board]\nheight=2000000000\n", BoardError::ImageTooLarge },
+    { "FourChannelsTooManyPixels", "[board]\ntype=6\nwidth=8192\nheight=8192\n", BoardError::ImageTooLarge },
+    { "UnknownSource", "[channel0]\nsource=camera\n", BoardError::BadValue },
+    { "ReplayWithoutImages", "[channel1]\nsource=replay\n", BoardError::ReplayWithoutImages },
+    { "ReplayImageMissing", "[channel0]\nsource=replay\nimages=nothere.png\n", BoardError::ReplayUnreadable },
+    { "TooManyReplayImages", "[channel0]\nsource=replay\nimages=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\n",
+        BoardError::ReplayTooLarge },
+    { "UnknownFailOperation", "[faults]\nfail_operation=Explode\n", BoardError::BadValue },
+    { "InjectedOpenError", "[faults]\nopen_error=5\n", 5 },
+    { "InjectedNegativeOpenError", "[faults]\nopen_error=-7\n", -7 },
 };
 
-class ConfigTable : public ::testing::TestWithParam<ConfigCase> {};
+class ConfigTable : public ::testing::TestWithParam<ConfigCase> { };
 
 TEST_P(ConfigTable, OpenGivesTheCodeOfTheFile)
 {
@@ -73,20 +73,20 @@ TEST_P(ConfigTable, OpenGivesTheCodeOfTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigTable, ::testing::ValuesIn(kCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Catches keys read into the wrong field or defaults lost when a section is partly given.
 TEST(BoardConfigParser, ReadsEveryKeyIntoItsField)
 {
     ConfigFolder folder;
     const QString path = folder.write("all.ini",
-                                      "[board]\ntype=7\npair_factor=2\nwidth=100\nheight=50\n"
-                                      "[power_on]\nbin_level=90\nexposure_us=2500\noffset=-12\n"
-                                      "[timing]\nframe_period_us=0\ntrigger_period_us=5000\ntrigger_timeout_us=7000\n"
-                                      "exposure_reference_us=20000\n"
-                                      "[channel2]\nsource=black\n[channel3]\nsource=replay\nimages=a.png, sub/b.pgm\n"
-                                      "[faults]\nopen_error=0\ngrab_error=77\ngrab_error_after=3\ngrab_error_every=4\n"
-                                      "fail_operation=setoffset\nfail_number=61\n");
+        "[board]\ntype=7\npair_factor=2\nwidth=100\nheight=50\n"
+        "[power_on]\nbin_level=90\nexposure_us=2500\noffset=-12\n"
+        "[timing]\nframe_period_us=0\ntrigger_period_us=5000\ntrigger_timeout_us=7000\n"
+        "exposure_reference_us=20000\n"
+        "[channel2]\nsource=black\n[channel3]\nsource=replay\nimages=a.png, sub/b.pgm\n"
+        "[faults]\nopen_error=0\ngrab_error=77\ngrab_error_after=3\ngrab_error_every=4\n"
+        "fail_operation=setoffset\nfail_number=61\n");
     const auto result = BoardConfigParser::parse(path);
     ASSERT_EQ(result.code, 0) << result.reason.toStdString();
     const BoardConfig& c = result.config;
@@ -106,7 +106,7 @@ TEST(BoardConfigParser, ReadsEveryKeyIntoItsField)
     EXPECT_EQ(c.channels[2].source, ChannelConfig::Source::Black);
     EXPECT_EQ(c.channels[3].source, ChannelConfig::Source::Replay);
     // Relative replay paths are taken from the .ini file's folder.
-    EXPECT_EQ(c.channels[3].images, QStringList({folder.path("a.png"), folder.path("sub/b.pgm")}));
+    EXPECT_EQ(c.channels[3].images, QStringList({ folder.path("a.png"), folder.path("sub/b.pgm") }));
     EXPECT_EQ(c.faults.grabError, 77);
     EXPECT_EQ(c.faults.grabErrorAfter, 3);
     EXPECT_EQ(c.faults.grabErrorEvery, 4);
@@ -120,12 +120,12 @@ TEST(BoardConfigParser, FileProblemsHaveTheirOwnCodes)
     ConfigFolder folder;
     EXPECT_EQ(BoardConfigParser::parse(QString()).code, BoardError::NoConfigPath);
     EXPECT_EQ(BoardConfigParser::parse(folder.path("missing.ini")).code, BoardError::ConfigMissing);
-    EXPECT_EQ(BoardConfigParser::parse(folder.path("")).code, BoardError::ConfigUnreadable);  // a folder
+    EXPECT_EQ(BoardConfigParser::parse(folder.path("")).code, BoardError::ConfigUnreadable); // a folder
     const QString big = folder.write("big.ini", QByteArray(BoardLimits::kMaxConfigBytes + 1, ';'));
     EXPECT_EQ(BoardConfigParser::parse(big).code, BoardError::ConfigUnreadable);
     const QString locked = folder.write("locked.ini", "[board]\ntype=6\n");
     QFile::setPermissions(locked, QFileDevice::Permissions());
-    if (!QFile(locked).open(QIODevice::ReadOnly)) {  // root reads it anyway
+    if (!QFile(locked).open(QIODevice::ReadOnly)) { // root reads it anyway
         EXPECT_EQ(BoardConfigParser::parse(locked).code, BoardError::ConfigUnreadable);
     }
 }

@@ -19,7 +19,7 @@ TEST(BoardStates, ClosedBoardAnswersEveryCall)
     int32_t type = -1, pairs = -1, code = -1;
     rig.board.GetBoardType(type);
     rig.board.GetPairFactor(pairs);
-    EXPECT_EQ(type, 0);  // no board: the application refuses it
+    EXPECT_EQ(type, 0); // no board: the application refuses it
     EXPECT_EQ(pairs, 0);
     rig.board.Close();
     rig.board.SetOffset(5);
@@ -55,7 +55,7 @@ TEST(BoardStates, ReopenStartsOverAndCloseReleases)
     rig.bindAll();
     const auto before = rig.frames();
     EXPECT_EQ(rig.grab(), 0);
-    EXPECT_EQ(rig.frames()[1], before[1]);  // channel mode 1 again after the reopen
+    EXPECT_EQ(rig.frames()[1], before[1]); // channel mode 1 again after the reopen
     rig.board.Close();
     EXPECT_EQ(rig.board.state(), SimulatedBoard::State::Closed);
     EXPECT_EQ(rig.grab(), BoardError::NotOpen);
@@ -78,11 +78,14 @@ TEST(BoardStates, FailedReopenClosesTheBoard)
 // Catches injected grab errors counted from the wrong grab, or a failed grab that still writes.
 TEST(BoardFaults, GrabErrorsAfterNAndEveryNth)
 {
-    struct Case { const char* faults; std::vector<int32_t> codes; };
+    struct Case {
+        const char* faults;
+        std::vector<int32_t> codes;
+    };
     const Case cases[] = {
-        {"grab_error_every=3", {0, 0, 290, 0, 0, 290, 0}},
-        {"grab_error_after=2\ngrab_error=-4", {0, 0, -4, -4, -4}},
-        {"grab_error_after=4\ngrab_error_every=2\ngrab_error=9", {0, 9, 0, 9, 9, 9}},
+        { "grab_error_every=3", { 0, 0, 290, 0, 0, 290, 0 } },
+        { "grab_error_after=2\ngrab_error=-4", { 0, 0, -4, -4, -4 } },
+        { "grab_error_after=4\ngrab_error_every=2\ngrab_error=9", { 0, 9, 0, 9, 9, 9 } },
     };
     for (const Case& c : cases) {
         BoardRig rig;
@@ -108,30 +111,31 @@ TEST(BoardFaults, NamedOperationThrowsComponentError)
     using Call = std::function<void(SimulatedBoard&, LumoImage&)>;
     int32_t out = 0;
     int32_t channel = 0;
-    const std::map<QString, Call> calls{
-        {"Open", [](SimulatedBoard& b, LumoImage&) { b.Open(); }},
-        {"Close", [](SimulatedBoard& b, LumoImage&) { b.Close(); }},
-        {"GetErrorCode", [&](SimulatedBoard& b, LumoImage&) { b.GetErrorCode(out); }},
-        {"GetPairFactor", [&](SimulatedBoard& b, LumoImage&) { b.GetPairFactor(out); }},
-        {"GetBoardType", [&](SimulatedBoard& b, LumoImage&) { b.GetBoardType(out); }},
-        {"SelectChannel", [](SimulatedBoard& b, LumoImage&) { b.SelectChannel(0); }},
-        {"GetOffset", [&](SimulatedBoard& b, LumoImage&) { b.GetOffset(out); }},
-        {"SetOffset", [](SimulatedBoard& b, LumoImage&) { b.SetOffset(0); }},
-        {"GetExposure", [&](SimulatedBoard& b, LumoImage&) { b.GetExposure(out); }},
-        {"SetExposure", [](SimulatedBoard& b, LumoImage&) { b.SetExposure(1000); }},
-        {"SetImageType", [](SimulatedBoard& b, LumoImage&) { b.SetImageType(0); }},
-        {"GetBinLevel", [&](SimulatedBoard& b, LumoImage&) { b.GetBinLevel(out); }},
-        {"SetBinLevel", [](SimulatedBoard& b, LumoImage&) { b.SetBinLevel(0); }},
-        {"SetChannelMode", [](SimulatedBoard& b, LumoImage&) { b.SetChannelMode(1); }},
-        {"SetTriggerMode", [](SimulatedBoard& b, LumoImage&) { b.SetTriggerMode(0); }},
-        {"Grab", [](SimulatedBoard& b, LumoImage&) { b.Grab(); }},
-        {"AttachImage", [&](SimulatedBoard& b, LumoImage& i) { b.AttachImage(channel, i); }},
-        {"SetupImage", [&](SimulatedBoard& b, LumoImage& i) { b.SetupImage(channel, i); }},
+    const std::map<QString, Call> calls {
+        { "Open", [](SimulatedBoard& b, LumoImage&) { b.Open(); } },
+        { "Close", [](SimulatedBoard& b, LumoImage&) { b.Close(); } },
+        { "GetErrorCode", [&](SimulatedBoard& b, LumoImage&) { b.GetErrorCode(out); } },
+        { "GetPairFactor", [&](SimulatedBoard& b, LumoImage&) { b.GetPairFactor(out); } },
+        { "GetBoardType", [&](SimulatedBoard& b, LumoImage&) { b.GetBoardType(out); } },
+        { "SelectChannel", [](SimulatedBoard& b, LumoImage&) { b.SelectChannel(0); } },
+        { "GetOffset", [&](SimulatedBoard& b, LumoImage&) { b.GetOffset(out); } },
+        { "SetOffset", [](SimulatedBoard& b, LumoImage&) { b.SetOffset(0); } },
+        { "GetExposure", [&](SimulatedBoard& b, LumoImage&) { b.GetExposure(out); } },
+        { "SetExposure", [](SimulatedBoard& b, LumoImage&) { b.SetExposure(1000); } },
+        { "SetImageType", [](SimulatedBoard& b, LumoImage&) { b.SetImageType(0); } },
+        { "GetBinLevel", [&](SimulatedBoard& b, LumoImage&) { b.GetBinLevel(out); } },
+        { "SetBinLevel", [](SimulatedBoard& b, LumoImage&) { b.SetBinLevel(0); } },
+        { "SetChannelMode", [](SimulatedBoard& b, LumoImage&) { b.SetChannelMode(1); } },
+        { "SetTriggerMode", [](SimulatedBoard& b, LumoImage&) { b.SetTriggerMode(0); } },
+        { "Grab", [](SimulatedBoard& b, LumoImage&) { b.Grab(); } },
+        { "AttachImage", [&](SimulatedBoard& b, LumoImage& i) { b.AttachImage(channel, i); } },
+        { "SetupImage", [&](SimulatedBoard& b, LumoImage& i) { b.SetupImage(channel, i); } },
     };
     ASSERT_EQ(calls.size(), size_t(BoardConfigParser::operationNames().size()));
     for (const QString& name : BoardConfigParser::operationNames()) {
         BoardRig rig;
-        rig.board.ConfFilePath(rig.folder.write("f.ini", kSmall + "[faults]\nfail_operation=" + name.toUtf8() + "\nfail_number=61\n"));
+        rig.board.ConfFilePath(rig.folder.write(
+            "f.ini", kSmall + "[faults]\nfail_operation=" + name.toUtf8() + "\nfail_number=61\n"));
         // An Open asked to fail throws after the board has opened, so the rest can still be tried.
         bool threw = false;
         try {
@@ -144,7 +148,8 @@ TEST(BoardFaults, NamedOperationThrowsComponentError)
         for (const auto& [other, call] : calls) {
             if (other == name || other == QLatin1String("Open") || other == QLatin1String("Close"))
                 continue;
-            EXPECT_NO_THROW(call(rig.board, rig.images[0])) << qPrintable(other) << " with " << qPrintable(name);
+            EXPECT_NO_THROW(call(rig.board, rig.images[0]))
+                << qPrintable(other) << " with " << qPrintable(name);
         }
         try {
             calls.at(name)(rig.board, rig.images[0]);
@@ -156,7 +161,8 @@ TEST(BoardFaults, NamedOperationThrowsComponentError)
         ignoreFailure([&] { rig.board.Close(); });
         EXPECT_EQ(rig.board.state(), SimulatedBoard::State::Closed) << qPrintable(name);
         if (name != QLatin1String("Open")) {
-            EXPECT_NO_THROW(calls.at(name)(rig.board, rig.images[0])) << qPrintable(name) << " on a closed board";
+            EXPECT_NO_THROW(calls.at(name)(rig.board, rig.images[0]))
+                << qPrintable(name) << " on a closed board";
         }
     }
 }
@@ -165,7 +171,7 @@ TEST(BoardFaults, NamedOperationThrowsComponentError)
 TEST(Samples, EachOpensWithItsStatedCode)
 {
     const QDir samples(QDir(qEnvironmentVariable("LUMO_SOURCE_DIR")).filePath("samples"));
-    const QStringList files = samples.entryList({"*.ini"}, QDir::Files, QDir::Name);
+    const QStringList files = samples.entryList({ "*.ini" }, QDir::Files, QDir::Name);
     ASSERT_GE(files.size(), 6);
     const QRegularExpression stated(QStringLiteral("Opens with error code (-?\\d+)\\."));
     for (const QString& name : files) {
@@ -176,7 +182,8 @@ TEST(Samples, EachOpensWithItsStatedCode)
         BoardRig rig;
         rig.board.ConfFilePath(samples.filePath(name));
         rig.board.Open();
-        EXPECT_EQ(rig.errorCode(), match.captured(1).toInt()) << qPrintable(name) << ": " << qPrintable(rig.reasons.join(' '));
+        EXPECT_EQ(rig.errorCode(), match.captured(1).toInt())
+            << qPrintable(name) << ": " << qPrintable(rig.reasons.join(' '));
         if (rig.errorCode() != 0)
             continue;
         rig.bindAll();

@@ -15,7 +15,7 @@
 class FakeBoardClock : public BoardClock {
 public:
     int64_t now = 1000000;
-    std::vector<int64_t> waits;  // how long each waitUntilUs blocked, in microseconds
+    std::vector<int64_t> waits; // how long each waitUntilUs blocked, in microseconds
 
     int64_t nowUs() override { return now; }
     void waitUntilUs(int64_t timeUs) override
@@ -45,7 +45,7 @@ private:
 // A board on a fake clock with four image buffers, its reasons collected instead of printed.
 struct BoardRig {
     FakeBoardClock clock;
-    SimulatedBoard board{clock};
+    SimulatedBoard board { clock };
     std::array<ImageBuffer, 4> images;
     QStringList reasons;
     ConfigFolder folder;
@@ -82,7 +82,7 @@ struct BoardRig {
     }
     std::array<const ImageFrame*, 4> frames() const
     {
-        std::array<const ImageFrame*, 4> result{};
+        std::array<const ImageFrame*, 4> result {};
         for (size_t i = 0; i < 4; ++i)
             result[i] = images[i].frame().get();
         return result;

@@ -8,9 +8,9 @@ namespace {
 
 struct TimingCase {
     const char* name;
-    const char* timing;  // the [timing] section
+    const char* timing; // the [timing] section
     int32_t trigger;
-    int64_t startAfterOpenUs;  // when the grab comes, after Open
+    int64_t startAfterOpenUs; // when the grab comes, after Open
     int64_t waitUs;
     int32_t code;
 };
@@ -18,21 +18,22 @@ struct TimingCase {
 // Catches grabs that skip or double the wait, external grabs that wait unboundedly or report a
 // timeout as success, and frame period 0 still waiting in any mode.
 const TimingCase kTimings[] = {
-    {"NormalWaitsForNextFrame", "frame_period_us=33333", 0, 0, 33333, 0},
-    {"NormalMidFrame", "frame_period_us=33333", 0, 10000, 23333, 0},
-    {"NormalOnFrameEdgeTakesTheNext", "frame_period_us=33333", 0, 33333, 33333, 0},
-    {"InternalTakesTheExposure", "frame_period_us=33333", 1, 12345, 10000, 0},
-    {"ExternalWaitsForTriggerThenExposure", "trigger_period_us=100000", 2, 30000, 70000 + 10000, 0},
-    {"ExternalWithoutTriggerTimesOut", "trigger_period_us=0\ntrigger_timeout_us=250000", 2, 0, 250000, BoardError::TriggerTimeout},
-    {"ExternalTriggerTooRareTimesOut", "trigger_period_us=2000000\ntrigger_timeout_us=1000000", 2, 0, 1000000,
-     BoardError::TriggerTimeout},
-    {"ExternalZeroTimeoutFailsAtOnce", "trigger_timeout_us=0", 2, 0, 0, BoardError::TriggerTimeout},
-    {"PeriodZeroNormal", "frame_period_us=0", 0, 5, 0, 0},
-    {"PeriodZeroInternal", "frame_period_us=0", 1, 5, 0, 0},
-    {"PeriodZeroExternal", "frame_period_us=0", 2, 5, 0, 0},
+    { "NormalWaitsForNextFrame", "frame_period_us=33333", 0, 0, 33333, 0 },
+    { "NormalMidFrame", "frame_period_us=33333", 0, 10000, 23333, 0 },
+    { "NormalOnFrameEdgeTakesTheNext", "frame_period_us=33333", 0, 33333, 33333, 0 },
+    { "InternalTakesTheExposure", "frame_period_us=33333", 1, 12345, 10000, 0 },
+    { "ExternalWaitsForTriggerThenExposure", "trigger_period_us=100000", 2, 30000, 70000 + 10000, 0 },
+    { "ExternalWithoutTriggerTimesOut", "trigger_period_us=0\ntrigger_timeout_us=250000", 2, 0, 250000,
+        BoardError::TriggerTimeout },
+    { "ExternalTriggerTooRareTimesOut", "trigger_period_us=2000000\ntrigger_timeout_us=1000000", 2, 0,
+        1000000, BoardError::TriggerTimeout },
+    { "ExternalZeroTimeoutFailsAtOnce", "trigger_timeout_us=0", 2, 0, 0, BoardError::TriggerTimeout },
+    { "PeriodZeroNormal", "frame_period_us=0", 0, 5, 0, 0 },
+    { "PeriodZeroInternal", "frame_period_us=0", 1, 5, 0, 0 },
+    { "PeriodZeroExternal", "frame_period_us=0", 2, 5, 0, 0 },
 };
 
-class GrabTiming : public ::testing::TestWithParam<TimingCase> {};
+class GrabTiming : public ::testing::TestWithParam<TimingCase> { };
 
 TEST_P(GrabTiming, GrabWaitsAsTheCameraDoes)
 {
@@ -51,7 +52,7 @@ TEST_P(GrabTiming, GrabWaitsAsTheCameraDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GrabTiming, ::testing::ValuesIn(kTimings),
-                         [](const auto& row) { return std::string(row.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Back-to-back grabs in normal mode run at the frame rate: one frame period each.
 TEST(GrabTimingSequence, NormalGrabsFollowTheVideoClock)
@@ -61,7 +62,7 @@ TEST(GrabTimingSequence, NormalGrabsFollowTheVideoClock)
     rig.bindAll();
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(rig.grab(), 0);
-    EXPECT_EQ(rig.clock.waits, (std::vector<int64_t>{33333, 33333, 33333}));
+    EXPECT_EQ(rig.clock.waits, (std::vector<int64_t> { 33333, 33333, 33333 }));
 }
 
 // A grab that is refused before capture never waits.

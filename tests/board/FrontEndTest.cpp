@@ -14,13 +14,13 @@ namespace {
 TEST(Binarizer, PacksEightPixelsPerByteMostSignificantFirst)
 {
     std::mt19937 random(7);
-    for (int32_t width : {1, 7, 8, 9, 15, 16, 17, 33, 63, 64, 65, 128, 200}) {
+    for (int32_t width : { 1, 7, 8, 9, 15, 16, 17, 33, 63, 64, 65, 128, 200 }) {
         const int32_t height = 3;
         const int32_t stride = (width + 7) / 8;
         std::vector<uint8_t> grey(size_t(width * height));
         for (auto& g : grey)
             g = static_cast<uint8_t>(random());
-        for (int32_t level : {0, 100, 127, 128, 254, 255}) {
+        for (int32_t level : { 0, 100, 127, 128, 254, 255 }) {
             std::vector<uint8_t> binary(size_t(stride * height + 1), 0xAB);
             Binarizer::binarize(grey.data(), width, height, level, binary.data());
             for (int32_t y = 0; y < height; ++y)
@@ -37,9 +37,15 @@ TEST(Binarizer, PacksEightPixelsPerByteMostSignificantFirst)
 // Catches gain and offset applied in the wrong order, or clamping that wraps around.
 TEST(LevelTable, GainThenOffsetClampedToEightBits)
 {
-    struct Case { double gain; int32_t offset; int raw; int level; };
-    for (const Case c : {Case{1, 0, 77, 77}, Case{1, 300, 10, 255}, Case{1, -300, 250, 0}, Case{2, 0, 100, 200},
-                         Case{2, -10, 200, 255}, Case{0.5, 5, 101, 56}, Case{0.001, 0, 255, 0}}) {
+    struct Case {
+        double gain;
+        int32_t offset;
+        int raw;
+        int level;
+    };
+    for (const Case c :
+        { Case { 1, 0, 77, 77 }, Case { 1, 300, 10, 255 }, Case { 1, -300, 250, 0 }, Case { 2, 0, 100, 200 },
+            Case { 2, -10, 200, 255 }, Case { 0.5, 5, 101, 56 }, Case { 0.001, 0, 255, 0 } }) {
         EXPECT_EQ(LevelTable(c.gain, c.offset)[static_cast<uint8_t>(c.raw)], c.level)
             << c.gain << " " << c.offset << " " << c.raw;
     }
@@ -50,7 +56,7 @@ TEST(LevelTable, GainThenOffsetClampedToEightBits)
 // Tiny and odd sizes must not write outside the plane (the large digit and counter are clipped).
 TEST(TestPatternGenerator, ClipsToTinyImages)
 {
-    for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {17, 5}, {2, 40}}) {
+    for (auto [w, h] : { std::pair { 1, 1 }, { 3, 2 }, { 17, 5 }, { 2, 40 } }) {
         TestPatternGenerator generator(w, h);
         std::vector<uint8_t> plane(size_t(w * h) + 1, 0xCD);
         for (int channel = 0; channel < 4; ++channel)

@@ -22,23 +22,23 @@ struct SelectionCase {
 // Catches a grab writing the wrong channels, writing when the selection does not fit the board,
 // or touching channels outside the capture.
 const SelectionCase kSelections[] = {
-    {"Four_Single0", 6, 1, 0, 0, {true, false, false, false}},
-    {"Four_Single3", 6, 1, 3, 0, {false, false, false, true}},
-    {"Four_Pair0", 6, 2, 0, 0, {true, true, false, false}},
-    {"Four_Pair2", 6, 2, 2, 0, {false, false, true, true}},
-    {"Four_Single4", 6, 1, 4, BoardError::BadChannelSelection, {}},
-    {"Four_SingleNegative", 6, 1, -1, BoardError::BadChannelSelection, {}},
-    {"Four_PairOdd", 6, 2, 1, BoardError::BadChannelSelection, {}},
-    {"Four_Pair4", 6, 2, 4, BoardError::BadChannelSelection, {}},
-    {"Two_Single0", 7, 1, 0, 0, {true, false, false, false}},
-    {"Two_Single1", 7, 1, 1, 0, {false, true, false, false}},
-    {"Two_Pair0", 7, 2, 0, 0, {true, true, false, false}},
-    {"Two_Single2", 7, 1, 2, BoardError::BadChannelSelection, {}},
-    {"Two_Single3", 7, 1, 3, BoardError::BadChannelSelection, {}},
-    {"Two_Pair2", 7, 2, 2, BoardError::BadChannelSelection, {}},
+    { "Four_Single0", 6, 1, 0, 0, { true, false, false, false } },
+    { "Four_Single3", 6, 1, 3, 0, { false, false, false, true } },
+    { "Four_Pair0", 6, 2, 0, 0, { true, true, false, false } },
+    { "Four_Pair2", 6, 2, 2, 0, { false, false, true, true } },
+    { "Four_Single4", 6, 1, 4, BoardError::BadChannelSelection, {} },
+    { "Four_SingleNegative", 6, 1, -1, BoardError::BadChannelSelection, {} },
+    { "Four_PairOdd", 6, 2, 1, BoardError::BadChannelSelection, {} },
+    { "Four_Pair4", 6, 2, 4, BoardError::BadChannelSelection, {} },
+    { "Two_Single0", 7, 1, 0, 0, { true, false, false, false } },
+    { "Two_Single1", 7, 1, 1, 0, { false, true, false, false } },
+    { "Two_Pair0", 7, 2, 0, 0, { true, true, false, false } },
+    { "Two_Single2", 7, 1, 2, BoardError::BadChannelSelection, {} },
+    { "Two_Single3", 7, 1, 3, BoardError::BadChannelSelection, {} },
+    { "Two_Pair2", 7, 2, 2, BoardError::BadChannelSelection, {} },
 };
 
-class ChannelSelectionTable : public ::testing::TestWithParam<SelectionCase> {};
+class ChannelSelectionTable : public ::testing::TestWithParam<SelectionCase> { };
 
 TEST_P(ChannelSelectionTable, GrabFillsOnlyTheCapturedChannels)
 {
@@ -56,7 +56,7 @@ TEST_P(ChannelSelectionTable, GrabFillsOnlyTheCapturedChannels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, ChannelSelectionTable, ::testing::ValuesIn(kSelections),
-                         [](const auto& row) { return std::string(row.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a refused setter value overwriting the one in force.
 TEST(BoardSettings, RefusedValuesKeepThePreviousSetting)
@@ -69,11 +69,11 @@ TEST(BoardSettings, RefusedValuesKeepThePreviousSetting)
     rig.board.GetOffset(offset);
     EXPECT_EQ(std::make_tuple(level, exposure, offset), std::make_tuple(90, 2500, -12));
 
-    for (int32_t bad : {-1, 256, INT32_MIN})
+    for (int32_t bad : { -1, 256, INT32_MIN })
         rig.board.SetBinLevel(bad);
-    for (int32_t bad : {0, -1000, 1000001})
+    for (int32_t bad : { 0, -1000, 1000001 })
         rig.board.SetExposure(bad);
-    for (int32_t bad : {-513, 512, INT32_MAX})
+    for (int32_t bad : { -513, 512, INT32_MAX })
         rig.board.SetOffset(bad);
     rig.board.GetBinLevel(level);
     rig.board.GetExposure(exposure);
@@ -110,7 +110,7 @@ TEST(BoardImageTypes, EachTypeFillsItsPlanes)
     BoardRig rig;
     ASSERT_EQ(rig.open("[board]\nwidth=13\nheight=5\n[timing]\nframe_period_us=0\n"), 0);
     rig.bindAll();
-    for (int32_t type : {0, 1, 2}) {
+    for (int32_t type : { 0, 1, 2 }) {
         rig.board.SetImageType(type);
         ASSERT_EQ(rig.grab(), 0);
         const ImageFrame& frame = *rig.images[0].frame();
@@ -139,11 +139,11 @@ TEST(BoardImages, SetupSizesBlackAndAttachBindsForGrabbing)
     EXPECT_EQ(rig.images[1].ImageHeight(), 10);
     EXPECT_EQ(rig.images[1].frame()->level(5, 5), 0);
     rig.board.SelectChannel(1);
-    EXPECT_EQ(rig.grab(), BoardError::NoBoundImage);  // set up, not attached
+    EXPECT_EQ(rig.grab(), BoardError::NoBoundImage); // set up, not attached
     rig.board.AttachImage(channel, rig.images[1]);
     EXPECT_EQ(rig.board.state(), SimulatedBoard::State::ImagesBound);
     EXPECT_EQ(rig.grab(), 0);
-    EXPECT_EQ(rig.images[0].ImageWidth(), ImageBuffer::kDesignWidth);  // never touched
+    EXPECT_EQ(rig.images[0].ImageWidth(), ImageBuffer::kDesignWidth); // never touched
     // Binding beyond the four slots is refused, and the index is left as it was.
     int32_t wild = 4;
     rig.board.AttachImage(wild, rig.images[3]);
@@ -160,7 +160,7 @@ TEST(BoardImages, GrabReusesFramesNoLongerHeld)
     const ImageFrame* first = rig.frames()[0];
     const uint8_t* firstPlane = first->grey.data();
     ASSERT_EQ(rig.grab(), 0);
-    EXPECT_NE(rig.frames()[0], first);  // the image still held the first frame
+    EXPECT_NE(rig.frames()[0], first); // the image still held the first frame
     ASSERT_EQ(rig.grab(), 0);
     EXPECT_EQ(rig.frames()[0], first);
     EXPECT_EQ(rig.frames()[0]->grey.data(), firstPlane);
@@ -201,30 +201,33 @@ struct WedgeCase {
 };
 
 // The step wedge of samples/ has eight bands 40 pixels wide at these levels.
-constexpr std::array<int, 8> kWedge{0, 36, 73, 109, 146, 182, 219, 255};
+constexpr std::array<int, 8> kWedge { 0, 36, 73, 109, 146, 182, 219, 255 };
 
 // Catches offset or exposure applied with the wrong sign, scale or clamping, and exposure
 // scaling in normal mode where the camera ignores it.
 const WedgeCase kWedgeCases[] = {
-    {"Plain", 0, 10000, 0, kWedge},
-    {"OffsetUp", 0, 10000, 100, {100, 136, 173, 209, 246, 255, 255, 255}},
-    {"OffsetDown", 0, 10000, -100, {0, 0, 0, 9, 46, 82, 119, 155}},
-    {"OffsetTop", 0, 10000, 511, {255, 255, 255, 255, 255, 255, 255, 255}},
-    {"OffsetBottom", 0, 10000, -512, {0, 0, 0, 0, 0, 0, 0, 0}},
-    {"NormalIgnoresExposure", 0, 20000, 0, kWedge},
-    {"InternalDoubleExposure", 1, 20000, 0, {0, 72, 146, 218, 255, 255, 255, 255}},
-    {"ExternalHalfExposureAndOffset", 2, 5000, 10, {10, 28, 47, 65, 83, 101, 120, 138}},
+    { "Plain", 0, 10000, 0, kWedge },
+    { "OffsetUp", 0, 10000, 100, { 100, 136, 173, 209, 246, 255, 255, 255 } },
+    { "OffsetDown", 0, 10000, -100, { 0, 0, 0, 9, 46, 82, 119, 155 } },
+    { "OffsetTop", 0, 10000, 511, { 255, 255, 255, 255, 255, 255, 255, 255 } },
+    { "OffsetBottom", 0, 10000, -512, { 0, 0, 0, 0, 0, 0, 0, 0 } },
+    { "NormalIgnoresExposure", 0, 20000, 0, kWedge },
+    { "InternalDoubleExposure", 1, 20000, 0, { 0, 72, 146, 218, 255, 255, 255, 255 } },
+    { "ExternalHalfExposureAndOffset", 2, 5000, 10, { 10, 28, 47, 65, 83, 101, 120, 138 } },
 };
 
-class ReplayLevels : public ::testing::TestWithParam<WedgeCase> {};
+class ReplayLevels : public ::testing::TestWithParam<WedgeCase> { };
 
 TEST_P(ReplayLevels, OffsetAndExposureShiftTheGreyLevels)
 {
     const WedgeCase& c = GetParam();
     BoardRig rig;
-    const QString wedge = QDir(qEnvironmentVariable("LUMO_SOURCE_DIR")).filePath("samples/images/step-wedge.pgm");
+    const QString wedge
+        = QDir(qEnvironmentVariable("LUMO_SOURCE_DIR")).filePath("samples/images/step-wedge.pgm");
     ASSERT_EQ(rig.open("[board]\nwidth=320\nheight=240\n[timing]\nframe_period_us=0\ntrigger_period_us=1\n"
-                       "[channel0]\nsource=replay\nimages=" + wedge.toUtf8() + "\n"), 0);
+                       "[channel0]\nsource=replay\nimages="
+                  + wedge.toUtf8() + "\n"),
+        0);
     rig.bindAll();
     rig.board.SetTriggerMode(c.trigger);
     rig.board.SetExposure(c.exposureUs);
@@ -236,27 +239,36 @@ TEST_P(ReplayLevels, OffsetAndExposureShiftTheGreyLevels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wedge, ReplayLevels, ::testing::ValuesIn(kWedgeCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Binarization cuts the wedge at the level (strictly above is white), after the offset; an
 // image smaller than the board is drawn from the top left and padded with black.
 TEST(ReplayBinarization, WedgeCutAtTheLevelAfterOffset)
 {
     BoardRig rig;
-    const QString wedge = QDir(qEnvironmentVariable("LUMO_SOURCE_DIR")).filePath("samples/images/step-wedge.pgm");
+    const QString wedge
+        = QDir(qEnvironmentVariable("LUMO_SOURCE_DIR")).filePath("samples/images/step-wedge.pgm");
     ASSERT_EQ(rig.open("[board]\nwidth=330\nheight=250\n[timing]\nframe_period_us=0\n"
-                       "[channel0]\nsource=replay\nimages=" + wedge.toUtf8() + "\n"), 0);
+                       "[channel0]\nsource=replay\nimages="
+                  + wedge.toUtf8() + "\n"),
+        0);
     rig.bindAll();
     rig.board.SetImageType(1);
-    struct Cut { int32_t level; int32_t offset; int firstWhiteBand; };
-    for (const Cut cut : {Cut{109, 0, 4}, Cut{108, 0, 3}, Cut{0, 0, 1}, Cut{255, 0, 8}, Cut{109, 1, 3}}) {
+    struct Cut {
+        int32_t level;
+        int32_t offset;
+        int firstWhiteBand;
+    };
+    for (const Cut cut :
+        { Cut { 109, 0, 4 }, Cut { 108, 0, 3 }, Cut { 0, 0, 1 }, Cut { 255, 0, 8 }, Cut { 109, 1, 3 } }) {
         rig.board.SetBinLevel(cut.level);
         rig.board.SetOffset(cut.offset);
         ASSERT_EQ(rig.grab(), 0);
         const ImageFrame& frame = *rig.images[0].frame();
         ASSERT_TRUE(frame.hasBinary() && !frame.hasGrey());
         for (int band = 0; band < 8; ++band)
-            EXPECT_EQ(frame.bit(band * 40 + 39, 0), band >= cut.firstWhiteBand) << cut.level << " band " << band;
+            EXPECT_EQ(frame.bit(band * 40 + 39, 0), band >= cut.firstWhiteBand)
+                << cut.level << " band " << band;
         EXPECT_EQ(frame.bit(325, 10), cut.offset > cut.level) << "padding right";
         EXPECT_EQ(frame.bit(300, 245), cut.offset > cut.level) << "padding below";
     }
@@ -271,7 +283,8 @@ TEST(ReplaySequence, ImagesAlternatePerGrab)
     b.fill(200);
     ASSERT_TRUE(a.save(rig.folder.path("a.png")) && b.save(rig.folder.path("b.bmp")));
     ASSERT_EQ(rig.open("[board]\nwidth=8\nheight=4\n[timing]\nframe_period_us=0\n"
-                       "[channel0]\nsource=replay\nimages=a.png, b.bmp\n[channel1]\nsource=black\n"), 0);
+                       "[channel0]\nsource=replay\nimages=a.png, b.bmp\n[channel1]\nsource=black\n"),
+        0);
     rig.bindAll();
     rig.board.SetChannelMode(2);
     std::vector<int> seen;
@@ -280,7 +293,7 @@ TEST(ReplaySequence, ImagesAlternatePerGrab)
         seen.push_back(rig.images[0].frame()->level(3, 2));
         EXPECT_EQ(rig.images[1].frame()->level(3, 2), 0);
     }
-    EXPECT_EQ(seen, (std::vector<int>{50, 200, 50}));
+    EXPECT_EQ(seen, (std::vector<int> { 50, 200, 50 }));
 }
 
 // Catches replay files that are refused late (decoded in full first) or not at all.
@@ -294,7 +307,8 @@ TEST(ReplayRefusal, BadReplayFilesGiveTheirCodes)
     wide.fill(0);
     ASSERT_TRUE(wide.save(rig.folder.path("wide.png")));
     const auto code = [&](const char* image) {
-        return rig.open(QByteArray("[board]\nwidth=8\nheight=4\n[channel2]\nsource=replay\nimages=") + image + "\n");
+        return rig.open(
+            QByteArray("[board]\nwidth=8\nheight=4\n[channel2]\nsource=replay\nimages=") + image + "\n");
     };
     EXPECT_EQ(code("junk.png"), BoardError::ReplayUnreadable);
     EXPECT_EQ(code("huge.pgm"), BoardError::ReplayTooLarge) << rig.reasons.join("\n").toStdString();

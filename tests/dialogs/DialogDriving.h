@@ -13,8 +13,7 @@
 // Small helpers for driving a dialog's real controls the way the operator does.
 
 // The window's control with the given name; the test fails when it is missing.
-template <typename Control>
-Control* control(const QWidget& window, const char* name)
+template <typename Control> Control* control(const QWidget& window, const char* name)
 {
     auto* found = window.findChild<Control*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << "no control " << name;
@@ -53,7 +52,8 @@ inline QStringList tabOrder(QWidget& window)
         return names;
     QWidget* widget = start;
     do {
-        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty() && widget->parentWidget() == &window)
+        if ((widget->focusPolicy() & Qt::TabFocus) && !widget->objectName().isEmpty()
+            && widget->parentWidget() == &window)
             names.append(widget->objectName());
         widget = widget->nextInFocusChain();
     } while (widget && widget != start);
@@ -78,7 +78,11 @@ inline void expectPlaces(const QWidget& window, std::initializer_list<Place> pla
 // Switches the current folder for one test and back.
 class CurrentFolder {
 public:
-    explicit CurrentFolder(const QString& folder) : m_saved(QDir::currentPath()) { QDir::setCurrent(folder); }
+    explicit CurrentFolder(const QString& folder)
+        : m_saved(QDir::currentPath())
+    {
+        QDir::setCurrent(folder);
+    }
     ~CurrentFolder() { QDir::setCurrent(m_saved); }
     CurrentFolder(const CurrentFolder&) = delete;
     CurrentFolder& operator=(const CurrentFolder&) = delete;

@@ -25,17 +25,24 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         QDir root(temp.path());
-        for (const char* folder : {"A/app/out", "A/my.dir", "A/データ 保存", "B"})
+        for (const char* folder : { "A/app/out", "A/my.dir", "A/データ 保存", "B" })
             ASSERT_TRUE(root.mkpath(QString::fromUtf8(folder)));
-        for (const char* file : {"app/x.bmp", "app/readme", "app/.hidden.bmp", "app/notes.txt", "データ 保存/既存 画像.bmp"})
+        for (const char* file :
+            { "app/x.bmp", "app/readme", "app/.hidden.bmp", "app/notes.txt", "データ 保存/既存 画像.bmp" })
             createFile(at("A/") + QString::fromUtf8(file));
         dialog.setApplicationFolder(at("A/app"));
-        dialog.setScreenMetrics({15.0f, 15.0f});
+        dialog.setScreenMetrics({ 15.0f, 15.0f });
         dialog.strDefaultExtension(QStringLiteral("bmp"));
     }
 
-    QString at(const char* relative) const { return QDir::toNativeSeparators(temp.filePath(QString::fromUtf8(relative))); }
-    QString in(const char* folder, const QString& name) const { return at(folder) + QDir::separator() + name; }
+    QString at(const char* relative) const
+    {
+        return QDir::toNativeSeparators(temp.filePath(QString::fromUtf8(relative)));
+    }
+    QString in(const char* folder, const QString& name) const
+    {
+        return at(folder) + QDir::separator() + name;
+    }
 
     // Shows the dialog with its real window and runs the operator's script on it, no nested loop.
     void show(const std::function<void(QDialog&)>& script)
@@ -59,9 +66,9 @@ protected:
     }
 
     QTemporaryDir temp;
-    FakeDriveSet drives{{{QStringLiteral("A:"), at("A")}, {QStringLiteral("B:"), at("B"), false}}};
+    FakeDriveSet drives { { { QStringLiteral("A:"), at("A") }, { QStringLiteral("B:"), at("B"), false } } };
     RecordingMessageBox box;
-    frmFileSave dialog{drives, box, AppTitle};
+    frmFileSave dialog { drives, box, AppTitle };
 };
 
 struct SaveCase {
@@ -75,7 +82,7 @@ void PrintTo(const SaveCase& row, std::ostream* os)
     *os << '"' << row.folder << "\" + \"" << row.name << '"';
 }
 
-class SavePathThroughDialog : public SaveDialogOnTree, public ::testing::WithParamInterface<SaveCase> {};
+class SavePathThroughDialog : public SaveDialogOnTree, public ::testing::WithParamInterface<SaveCase> { };
 
 } // namespace
 
@@ -89,12 +96,12 @@ TEST_P(SavePathThroughDialog, BuildsPathFromFolderAndName)
     EXPECT_TRUE(box.shown.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SavePathThroughDialog,
-    ::testing::Values(SaveCase{"A", "a", "A/a.bmp"}, SaveCase{"A/app/out", "a", "A/app/out/a.bmp"},
-                      SaveCase{"A/app/out", "a.raw", "A/app/out/a.raw"}, SaveCase{"A/my.dir", "a", "A/my.dir/a.bmp"},
-                      SaveCase{"A/app/out", "   ", "A/app/out/   .bmp"}, SaveCase{"A/app/out", " a ", "A/app/out/ a .bmp"},
-                      SaveCase{"A/データ 保存", "画像 1", "A/データ 保存/画像 1.bmp"}));
+INSTANTIATE_TEST_SUITE_P(Paths, SavePathThroughDialog,
+    ::testing::Values(SaveCase { "A", "a", "A/a.bmp" }, SaveCase { "A/app/out", "a", "A/app/out/a.bmp" },
+        SaveCase { "A/app/out", "a.raw", "A/app/out/a.raw" }, SaveCase { "A/my.dir", "a", "A/my.dir/a.bmp" },
+        SaveCase { "A/app/out", "   ", "A/app/out/   .bmp" },
+        SaveCase { "A/app/out", " a ", "A/app/out/ a .bmp" },
+        SaveCase { "A/データ 保存", "画像 1", "A/データ 保存/画像 1.bmp" }));
 
 TEST_F(SaveDialogOnTree, EmptyNameWarnsStaysOpenAndKeepsTheResult)
 {
@@ -115,9 +122,12 @@ TEST_F(SaveDialogOnTree, EmptyNameWarnsStaysOpenAndKeepsTheResult)
 // Both ways out without OK clear an earlier result.
 TEST_F(SaveDialogOnTree, CancelAndCloseBoxGiveTheEmptyPath)
 {
-    const std::pair<const char*, std::function<void(QDialog&)>> exits[] = {
-        {"Cancel", [](QDialog& window) { QTest::mouseClick(control<QPushButton>(window, "cmdCancel"), Qt::LeftButton); }},
-        {"close box", [](QDialog& window) { window.close(); }}};
+    const std::pair<const char*, std::function<void(QDialog&)>> exits[]
+        = { { "Cancel",
+                [](QDialog& window) {
+                    QTest::mouseClick(control<QPushButton>(window, "cmdCancel"), Qt::LeftButton);
+                } },
+              { "close box", [](QDialog& window) { window.close(); } } };
     for (const auto& exit : exits) {
         const std::function<void(QDialog&)>& leave = exit.second;
         saveAs(at("A/app/out"), QStringLiteral("a"));
@@ -138,7 +148,7 @@ TEST_F(SaveDialogOnTree, WithoutPatternEveryPlainFileIsListed)
         auto* files = control<FileList>(window, "filFile");
         EXPECT_EQ(files->Pattern(), QStringLiteral("*.*"));
         EXPECT_EQ(entriesOf(*files),
-                  (QStringList{QStringLiteral("notes.txt"), QStringLiteral("readme"), QStringLiteral("x.bmp")}));
+            (QStringList { QStringLiteral("notes.txt"), QStringLiteral("readme"), QStringLiteral("x.bmp") }));
         window.close();
     });
 }
@@ -155,7 +165,7 @@ TEST_F(SaveDialogOnTree, PatternPreparesHiddenWindowInApplicationFolder)
     ASSERT_NE(prepared, nullptr);
     EXPECT_FALSE(prepared->isVisible());
     EXPECT_EQ(control<FolderList>(*prepared, "dirFile")->Path(), at("A/app"));
-    EXPECT_EQ(entriesOf(*control<FileList>(*prepared, "filFile")), QStringList{QStringLiteral("x.bmp")});
+    EXPECT_EQ(entriesOf(*control<FileList>(*prepared, "filFile")), QStringList { QStringLiteral("x.bmp") });
     show([prepared](QDialog& window) {
         EXPECT_EQ(&window, prepared);
         window.close();
@@ -181,8 +191,8 @@ TEST_F(SaveDialogOnTree, NextShowingStartsAgainInApplicationFolder)
 // Selecting a file puts its bare name into the name box; OK joins it with the folder unchanged.
 TEST_F(SaveDialogOnTree, FileChoiceFillsTheNameBox)
 {
-    const std::pair<const char*, QString> choices[] = {{"A/app", QStringLiteral("x.bmp")},
-                                                       {"A/データ 保存", QStringLiteral("既存 画像.bmp")}};
+    const std::pair<const char*, QString> choices[]
+        = { { "A/app", QStringLiteral("x.bmp") }, { "A/データ 保存", QStringLiteral("既存 画像.bmp") } };
     for (const auto& [folder, name] : choices) {
         show([&, folder = folder, name = name](QDialog& window) {
             control<FolderList>(window, "dirFile")->Path(at(folder));
@@ -264,24 +274,21 @@ TEST_F(SaveDialogOnTree, WindowTextsPlacesAndFocusOrder)
         EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
         EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
         EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-        const std::pair<const char*, const char*> texts[] = {
-            {"Label1", "保存ファイル名"}, {"Label2", "ドライブ"}, {"Label3", "フォルダ"}};
+        const std::pair<const char*, const char*> texts[]
+            = { { "Label1", "保存ファイル名" }, { "Label2", "ドライブ" }, { "Label3", "フォルダ" } };
         for (const auto& [name, text] : texts)
             EXPECT_EQ(control<QLabel>(window, name)->text(), QString::fromUtf8(text)) << name;
         EXPECT_EQ(control<QPushButton>(window, "cmdOK")->text(), QStringLiteral("OK"));
         EXPECT_EQ(control<QPushButton>(window, "cmdCancel")->text(), QStringLiteral("Cancel"));
-        expectPlaces(window, {{"Label2", {8, 8, 49, 17}},
-                              {"drvFile", {8, 24, 225, 20}},
-                              {"Label3", {8, 56, 49, 13}},
-                              {"dirFile", {8, 72, 225, 132}},
-                              {"Label1", {240, 8, 89, 17}},
-                              {"txtFilename", {240, 24, 225, 22}},
-                              {"filFile", {240, 72, 225, 126}},
-                              {"cmdOK", {256, 204, 97, 25}},
-                              {"cmdCancel", {360, 204, 97, 25}}});
-        EXPECT_EQ(tabOrder(window), (QStringList{QStringLiteral("cmdCancel"), QStringLiteral("cmdOK"),
-                                                 QStringLiteral("filFile"), QStringLiteral("dirFile"),
-                                                 QStringLiteral("drvFile"), QStringLiteral("txtFilename")}));
+        expectPlaces(window,
+            { { "Label2", { 8, 8, 49, 17 } }, { "drvFile", { 8, 24, 225, 20 } },
+                { "Label3", { 8, 56, 49, 13 } }, { "dirFile", { 8, 72, 225, 132 } },
+                { "Label1", { 240, 8, 89, 17 } }, { "txtFilename", { 240, 24, 225, 22 } },
+                { "filFile", { 240, 72, 225, 126 } }, { "cmdOK", { 256, 204, 97, 25 } },
+                { "cmdCancel", { 360, 204, 97, 25 } } });
+        EXPECT_EQ(tabOrder(window),
+            (QStringList { QStringLiteral("cmdCancel"), QStringLiteral("cmdOK"), QStringLiteral("filFile"),
+                QStringLiteral("dirFile"), QStringLiteral("drvFile"), QStringLiteral("txtFilename") }));
         EXPECT_EQ(window.focusWidget(), control<QWidget>(window, "cmdCancel"));
         window.resize(700, 500); // controls keep their design places
         EXPECT_EQ(control<QWidget>(window, "cmdCancel")->geometry(), QRect(360, 204, 97, 25));

@@ -27,19 +27,22 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         QDir root(temp.path());
-        for (const char* folder : {"A/TARK_LUMO/Video_IniFiles/sub", "A/work", "B"})
+        for (const char* folder : { "A/TARK_LUMO/Video_IniFiles/sub", "A/work", "B" })
             ASSERT_TRUE(root.mkpath(QString::fromUtf8(folder)));
-        for (const char* file : {"CAM.INI", "b.ini", ".dot.ini", "notes.txt"})
+        for (const char* file : { "CAM.INI", "b.ini", ".dot.ini", "notes.txt" })
             createFile(defaultFolder() + QLatin1Char('/') + QString::fromUtf8(file));
         createFile(at("A/root.ini"));
         createFile(at("A/work/here.ini"));
         createFile(at("A/work/there.txt"));
         current = std::make_unique<CurrentFolder>(at("A/work"));
         chooser.setDefaultFolder(defaultFolder(), QStringLiteral("A:"));
-        chooser.setScreenMetrics({15.0f, 15.0f});
+        chooser.setScreenMetrics({ 15.0f, 15.0f });
     }
 
-    QString at(const char* relative) const { return QDir::toNativeSeparators(temp.filePath(QString::fromUtf8(relative))); }
+    QString at(const char* relative) const
+    {
+        return QDir::toNativeSeparators(temp.filePath(QString::fromUtf8(relative)));
+    }
     QString defaultFolder() const { return at("A/TARK_LUMO/Video_IniFiles"); }
 
     // Shows the chooser with its real window and runs the operator's script on it, no nested loop.
@@ -54,9 +57,9 @@ protected:
 
     QTemporaryDir temp;
     std::unique_ptr<CurrentFolder> current;
-    FakeDriveSet drives{{{QStringLiteral("A:"), at("A")}, {QStringLiteral("B:"), at("B"), false}}};
+    FakeDriveSet drives { { { QStringLiteral("A:"), at("A") }, { QStringLiteral("B:"), at("B"), false } } };
     RecordingMessageBox box;
-    frmSelectVideoConfFile chooser{drives, box, QStringLiteral("LUMOSample")};
+    frmSelectVideoConfFile chooser { drives, box, QStringLiteral("LUMOSample") };
 };
 
 } // namespace
@@ -70,7 +73,7 @@ TEST_F(ChooserOnTree, OpensInDefaultFolderListingOnlyIniFilesNoneSelected)
         auto* files = control<FileList>(window, "filConfFile");
         EXPECT_EQ(files->Path(), defaultFolder());
         EXPECT_EQ(files->Pattern(), QStringLiteral("*.ini"));
-        EXPECT_EQ(entriesOf(*files), (QStringList{QStringLiteral("b.ini"), QStringLiteral("CAM.INI")}));
+        EXPECT_EQ(entriesOf(*files), (QStringList { QStringLiteral("b.ini"), QStringLiteral("CAM.INI") }));
         EXPECT_EQ(files->ListIndex(), -1);
         window.close(); // the close box at the very first showing
         EXPECT_FALSE(window.isVisible());
@@ -87,7 +90,7 @@ TEST_F(ChooserOnTree, OpensInCurrentFolderWhenDefaultFolderIsAbsent)
         EXPECT_EQ(control<DriveList>(window, "drvConfFile")->Drive(), QStringLiteral("A:"));
         EXPECT_EQ(control<FolderList>(window, "dirConfFile")->Path(), at("A/work"));
         auto* files = control<FileList>(window, "filConfFile");
-        EXPECT_EQ(entriesOf(*files), QStringList{QStringLiteral("here.ini")});
+        EXPECT_EQ(entriesOf(*files), QStringList { QStringLiteral("here.ini") });
         EXPECT_EQ(files->ListIndex(), -1);
         window.close();
     });
@@ -111,7 +114,8 @@ TEST_F(ChooserOnTree, OkWithoutSelectionWarnsAndStaysThenOkWithSelectionCloses)
         QTest::mouseClick(ok, Qt::LeftButton);
         EXPECT_FALSE(window.isVisible());
     });
-    EXPECT_EQ(chooser.strVideoConfFilePath(), defaultFolder() + QDir::separator() + QStringLiteral("CAM.INI"));
+    EXPECT_EQ(
+        chooser.strVideoConfFilePath(), defaultFolder() + QDir::separator() + QStringLiteral("CAM.INI"));
     EXPECT_EQ(box.shown.size(), 1);
 }
 
@@ -128,7 +132,7 @@ TEST_F(ChooserOnTree, FolderDoubleClicksMoveTheFileList)
         };
         doubleClick(at("A"));
         EXPECT_EQ(files->Path(), at("A"));
-        EXPECT_EQ(entriesOf(*files), QStringList{QStringLiteral("root.ini")});
+        EXPECT_EQ(entriesOf(*files), QStringList { QStringLiteral("root.ini") });
         clickFile(*files, QStringLiteral("root.ini"));
         QTest::mouseClick(control<QPushButton>(window, "cmdOK"), Qt::LeftButton);
     });
@@ -215,7 +219,8 @@ TEST_F(ChooserOnTree, EscapeDoesNotCloseAndEnterPressesOnlyTheFocusedButton)
         QTest::keyClick(ok, Qt::Key_Return);
         EXPECT_FALSE(window.isVisible());
     });
-    EXPECT_EQ(chooser.strVideoConfFilePath(), defaultFolder() + QDir::separator() + QStringLiteral("CAM.INI"));
+    EXPECT_EQ(
+        chooser.strVideoConfFilePath(), defaultFolder() + QDir::separator() + QStringLiteral("CAM.INI"));
     EXPECT_TRUE(box.shown.isEmpty());
 }
 
@@ -231,20 +236,23 @@ TEST_F(ChooserOnTree, WindowTextsPlacesAndFocusOrder)
         EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-        EXPECT_EQ(control<QLabel>(window, "Label1")->text(), QStringLiteral("KM3720用ビデオ設定ファイルを選択してください。"));
-        EXPECT_EQ(control<QLabel>(window, "Label2")->text(), QStringLiteral("（ミルカナ製キャプチャカードは利用できません)"));
+        EXPECT_EQ(control<QLabel>(window, "Label1")->text(),
+            QStringLiteral("KM3720用ビデオ設定ファイルを選択してください。"));
+        EXPECT_EQ(control<QLabel>(window, "Label2")->text(),
+            QStringLiteral("（ミルカナ製キャプチャカードは利用できません)"));
         EXPECT_EQ(control<QPushButton>(window, "cmdOK")->text(), QStringLiteral("OK"));
-        expectPlaces(window, {{"Label1", {16, 8, 401, 17}},
-                              {"Label2", {16, 32, 305, 17}},
-                              {"drvConfFile", {8, 64, 257, 20}},
-                              {"dirConfFile", {8, 88, 257, 216}},
-                              {"filConfFile", {272, 88, 257, 210}},
-                              {"cmdOK", {392, 304, 137, 25}}});
-        EXPECT_EQ(tabOrder(window), (QStringList{QStringLiteral("drvConfFile"), QStringLiteral("dirConfFile"),
-                                                 QStringLiteral("filConfFile"), QStringLiteral("cmdOK")}));
+        expectPlaces(window,
+            { { "Label1", { 16, 8, 401, 17 } }, { "Label2", { 16, 32, 305, 17 } },
+                { "drvConfFile", { 8, 64, 257, 20 } }, { "dirConfFile", { 8, 88, 257, 216 } },
+                { "filConfFile", { 272, 88, 257, 210 } }, { "cmdOK", { 392, 304, 137, 25 } } });
+        EXPECT_EQ(tabOrder(window),
+            (QStringList { QStringLiteral("drvConfFile"), QStringLiteral("dirConfFile"),
+                QStringLiteral("filConfFile"), QStringLiteral("cmdOK") }));
         EXPECT_EQ(window.focusWidget(), control<QWidget>(window, "drvConfFile"));
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            EXPECT_LE((window.frameGeometry().center() - screen->availableGeometry().center()).manhattanLength(), 2);
+            EXPECT_LE(
+                (window.frameGeometry().center() - screen->availableGeometry().center()).manhattanLength(),
+                2);
         }
         window.close();
     });
@@ -253,7 +261,7 @@ TEST_F(ChooserOnTree, WindowTextsPlacesAndFocusOrder)
 // Twips are converted with the screen's own factor, not a fixed 15.
 TEST_F(ChooserOnTree, ClientSizeFollowsTheScreenMetrics)
 {
-    chooser.setScreenMetrics({12.0f, 10.0f});
+    chooser.setScreenMetrics({ 12.0f, 10.0f });
     show([](QDialog& window) {
         EXPECT_EQ(window.size(), QSize(673, 501));
         window.close();

@@ -56,7 +56,7 @@ void PrintTo(const PatternCase& row, std::ostream* os)
     *os << '"' << row.pattern << "\" on \"" << row.name << '"';
 }
 
-class FilePatternTable : public ::testing::TestWithParam<PatternCase> {};
+class FilePatternTable : public ::testing::TestWithParam<PatternCase> { };
 
 // Catches a case-sensitive match (CAM.INI missed) and the Unix reading of "*.*" (files without a
 // dot missed), and a pattern list split wrongly.
@@ -68,48 +68,43 @@ TEST_P(FilePatternTable, MatchesTheClassicWay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, FilePatternTable,
-                         ::testing::Values(PatternCase{"*.ini", "CAM.INI", true}, PatternCase{"*.ini", "cam.ini", true},
-                                           PatternCase{"*.ini", "cam.ini.bak", false},
-                                           PatternCase{"*.ini", "cam.bmp", false}, PatternCase{"*.*", "README", true},
-                                           PatternCase{"*.*", "a.b.c", true}, PatternCase{"*.bmp;*.png", "x.PNG", true},
-                                           PatternCase{"*.bmp;*.png", "x.jpg", false},
-                                           PatternCase{"?.ini", "a.ini", true}, PatternCase{"?.ini", "ab.ini", false},
-                                           PatternCase{"", "anything", true},
-                                           PatternCase{"*.ini", "設定 1.ini", true}));
+    ::testing::Values(PatternCase { "*.ini", "CAM.INI", true }, PatternCase { "*.ini", "cam.ini", true },
+        PatternCase { "*.ini", "cam.ini.bak", false }, PatternCase { "*.ini", "cam.bmp", false },
+        PatternCase { "*.*", "README", true }, PatternCase { "*.*", "a.b.c", true },
+        PatternCase { "*.bmp;*.png", "x.PNG", true }, PatternCase { "*.bmp;*.png", "x.jpg", false },
+        PatternCase { "?.ini", "a.ini", true }, PatternCase { "?.ini", "ab.ini", false },
+        PatternCase { "", "anything", true }, PatternCase { "*.ini", "設定 1.ini", true }));
 
 struct MountCase {
     const char* path;
     const char* drive;
 };
 
-void PrintTo(const MountCase& row, std::ostream* os)
-{
-    *os << row.path;
-}
+void PrintTo(const MountCase& row, std::ostream* os) { *os << row.path; }
 
-class MountPrefixTable : public ::testing::TestWithParam<MountCase> {};
+class MountPrefixTable : public ::testing::TestWithParam<MountCase> { };
 
 // Catches a plain string prefix ("/mnt/usbx" taken for "/mnt/usb") and a shortest-match pick.
 TEST_P(MountPrefixTable, LongestMountThatHoldsThePath)
 {
-    const QStringList mounts{QStringLiteral("/"), QStringLiteral("/mnt"), QStringLiteral("/mnt/usb"),
-                             QStringLiteral("C:\\"), QStringLiteral("D:\\data")};
-    EXPECT_EQ(longestMountPrefix(mounts, QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().drive));
+    const QStringList mounts { QStringLiteral("/"), QStringLiteral("/mnt"), QStringLiteral("/mnt/usb"),
+        QStringLiteral("C:\\"), QStringLiteral("D:\\data") };
+    EXPECT_EQ(
+        longestMountPrefix(mounts, QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().drive));
 }
 
 INSTANTIATE_TEST_SUITE_P(Mounts, MountPrefixTable,
-                         ::testing::Values(MountCase{"/mnt/usb/a", "/mnt/usb"}, MountCase{"/mnt/usb", "/mnt/usb"},
-                                           MountCase{"/mnt/usbx", "/mnt"}, MountCase{"/home/op", "/"},
-                                           MountCase{"/", "/"}, MountCase{"C:\\data", "C:\\"},
-                                           MountCase{"D:\\data\\x", "D:\\data"}, MountCase{"D:\\database", ""},
-                                           MountCase{"relative", ""}));
+    ::testing::Values(MountCase { "/mnt/usb/a", "/mnt/usb" }, MountCase { "/mnt/usb", "/mnt/usb" },
+        MountCase { "/mnt/usbx", "/mnt" }, MountCase { "/home/op", "/" }, MountCase { "/", "/" },
+        MountCase { "C:\\data", "C:\\" }, MountCase { "D:\\data\\x", "D:\\data" },
+        MountCase { "D:\\database", "" }, MountCase { "relative", "" }));
 
 // The drive list shows "/" first, every mount once.
 TEST(StorageDriveSet, OrdersMountsRootFirstWithoutDuplicates)
 {
-    EXPECT_EQ(StorageDriveSet::orderedMounts({QStringLiteral("/home"), QStringLiteral("/"), QStringLiteral("/boot"),
-                                              QStringLiteral("/home"), QString()}),
-              (QStringList{QStringLiteral("/"), QStringLiteral("/boot"), QStringLiteral("/home")}));
+    EXPECT_EQ(StorageDriveSet::orderedMounts({ QStringLiteral("/home"), QStringLiteral("/"),
+                  QStringLiteral("/boot"), QStringLiteral("/home"), QString() }),
+        (QStringList { QStringLiteral("/"), QStringLiteral("/boot"), QStringLiteral("/home") }));
 }
 
 TEST(StorageDriveSet, RealMountsHoldTheCurrentFolderAndRefuseUnknownDrives)
@@ -131,9 +126,8 @@ TEST(StorageDriveSet, RealMountsHoldTheCurrentFolderAndRefuseUnknownDrives)
 // The number is the classic one, the description the system's own text.
 TEST(FileSystem, PlatformFailureNumbersAndDescriptions)
 {
-    const std::pair<int, int32_t> cases[] = {{ENOENT, ErrorNumber::PathNotFound},
-                                             {ENOMEDIUM, ErrorNumber::DeviceUnavailable},
-                                             {EACCES, ErrorNumber::FileAccess}};
+    const std::pair<int, int32_t> cases[] = { { ENOENT, ErrorNumber::PathNotFound },
+        { ENOMEDIUM, ErrorNumber::DeviceUnavailable }, { EACCES, ErrorNumber::FileAccess } };
     for (const auto& [code, number] : cases) {
         const ComponentError error = platformFailure(code);
         EXPECT_EQ(error.number(), number) << code;
@@ -159,9 +153,9 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         QDir root(temp.path());
-        for (const char* folder : {"A/conf/sub", "A/conf/.hidden", "A/conf/d.ini", "A/other", "B"})
+        for (const char* folder : { "A/conf/sub", "A/conf/.hidden", "A/conf/d.ini", "A/other", "B" })
             ASSERT_TRUE(root.mkpath(QString::fromUtf8(folder)));
-        for (const char* file : {"CAM.INI", "b.ini", ".dot.ini", "notes.txt", "README"})
+        for (const char* file : { "CAM.INI", "b.ini", ".dot.ini", "notes.txt", "README" })
             touch(conf() + QLatin1Char('/') + QString::fromUtf8(file));
     }
 
@@ -169,7 +163,7 @@ protected:
     QString conf() const { return at("A/conf"); }
 
     QTemporaryDir temp;
-    FakeDriveSet drives{{{QStringLiteral("A:"), at("A")}, {QStringLiteral("B:"), at("B"), false}}};
+    FakeDriveSet drives { { { QStringLiteral("A:"), at("A") }, { QStringLiteral("B:"), at("B"), false } } };
 };
 
 // Catches a case-sensitive pattern, listed dot files and folders named like files.
@@ -178,12 +172,13 @@ TEST_F(ListsOnTree, FileListShowsMatchingPlainFilesNoneSelected)
     FileList list;
     list.Path(conf());
     list.Pattern(QStringLiteral("*.ini"));
-    EXPECT_EQ(entriesOf(list), (QStringList{QStringLiteral("b.ini"), QStringLiteral("CAM.INI")}));
+    EXPECT_EQ(entriesOf(list), (QStringList { QStringLiteral("b.ini"), QStringLiteral("CAM.INI") }));
     EXPECT_EQ(list.ListIndex(), -1);
     EXPECT_EQ(list.FileName(), QString());
     list.Pattern(QStringLiteral("*.*"));
-    EXPECT_EQ(entriesOf(list), (QStringList{QStringLiteral("b.ini"), QStringLiteral("CAM.INI"),
-                                            QStringLiteral("notes.txt"), QStringLiteral("README")}));
+    EXPECT_EQ(entriesOf(list),
+        (QStringList { QStringLiteral("b.ini"), QStringLiteral("CAM.INI"), QStringLiteral("notes.txt"),
+            QStringLiteral("README") }));
 }
 
 // The view makes a row current on focus without selecting it; that must not count as a choice.
@@ -244,13 +239,13 @@ TEST_F(ListsOnTree, FolderListShowsRootDownToFolderThenSubfolders)
     FolderList list(drives);
     QSignalSpy changes(&list, &FolderList::Change);
     list.Path(conf());
-    EXPECT_EQ(foldersOf(list), (QStringList{at("A"), conf(), at("A/conf/d.ini"), at("A/conf/sub")}));
+    EXPECT_EQ(foldersOf(list), (QStringList { at("A"), conf(), at("A/conf/d.ini"), at("A/conf/sub") }));
     EXPECT_EQ(list.currentRow(), 1);
     EXPECT_EQ(changes.count(), 1);
     list.Path(conf() + QStringLiteral("/"));
     EXPECT_EQ(changes.count(), 1);
     list.Path(at("A"));
-    EXPECT_EQ(foldersOf(list), (QStringList{at("A"), conf(), at("A/other")}));
+    EXPECT_EQ(foldersOf(list), (QStringList { at("A"), conf(), at("A/other") }));
     EXPECT_EQ(changes.count(), 2);
 }
 
@@ -259,8 +254,8 @@ TEST_F(ListsOnTree, FolderListRefusesDriveNotReadyAndMissingFolder)
     FolderList list(drives);
     list.Path(conf());
     QSignalSpy changes(&list, &FolderList::Change);
-    const std::pair<QString, int32_t> cases[] = {{at("B"), FakeDriveSet::NotReadyNumber},
-                                                 {at("A/missing"), ErrorNumber::PathNotFound}};
+    const std::pair<QString, int32_t> cases[]
+        = { { at("B"), FakeDriveSet::NotReadyNumber }, { at("A/missing"), ErrorNumber::PathNotFound } };
     for (const auto& [path, number] : cases) {
         try {
             list.Path(path);

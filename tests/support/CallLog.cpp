@@ -11,10 +11,7 @@ QStringList CallLog::filtered(const QString& prefix) const
     return result;
 }
 
-void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 void PrintTo(const QStringList& list, std::ostream* os)
 {

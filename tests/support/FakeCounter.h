@@ -7,7 +7,10 @@
 // A recording stopwatch that reports the elapsed time it is given.
 class FakeCounter : public LumoPerformanceCounter {
 public:
-    explicit FakeCounter(CallLog& log) : m_log(log) {}
+    explicit FakeCounter(CallLog& log)
+        : m_log(log)
+    {
+    }
 
     double elapsedMs = 0.0;
     FailureSet failures;

@@ -5,7 +5,10 @@
 #include <cmath>
 
 FakeDisplay::FakeDisplay(int index, CallLog& log, ScreenMetrics metrics, QWidget* parent)
-    : QWidget(parent), m_index(index), m_log(log), m_metrics(metrics)
+    : QWidget(parent)
+    , m_index(index)
+    , m_log(log)
+    , m_metrics(metrics)
 {
 }
 

@@ -19,7 +19,10 @@ public:
 
     static constexpr int32_t NotReadyNumber = 71;
 
-    explicit FakeDriveSet(QList<Drive> drives) : m_drives(std::move(drives)) {}
+    explicit FakeDriveSet(QList<Drive> drives)
+        : m_drives(std::move(drives))
+    {
+    }
 
     mutable QStringList entered; // every drive enter() was asked for, in order
 

@@ -9,7 +9,10 @@
 // the save with the index failAtSave (counting from 0) throws.
 class FakeFileAccess : public LumoFileAccess {
 public:
-    explicit FakeFileAccess(CallLog& log) : m_log(log) {}
+    explicit FakeFileAccess(CallLog& log)
+        : m_log(log)
+    {
+    }
 
     int failAtSave = -1;
 
@@ -19,7 +22,8 @@ public:
     }
     void SaveImage(LumoImage& image) override
     {
-        m_log.add(QStringLiteral("LumoFileAccess1.SaveImage(") + FakeImage::nameOf(image) + QStringLiteral(")"));
+        m_log.add(
+            QStringLiteral("LumoFileAccess1.SaveImage(") + FakeImage::nameOf(image) + QStringLiteral(")"));
         if (m_saves++ == failAtSave)
             throw ComponentError(ErrorNumber::PathNotFound, QStringLiteral("Path not found"));
     }

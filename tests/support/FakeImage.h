@@ -8,7 +8,8 @@
 class FakeImage : public LumoImage {
 public:
     explicit FakeImage(int index, int32_t width = 512, int32_t height = 480)
-        : m_index(index), m_frame(ImageFrame::black(width, height))
+        : m_index(index)
+        , m_frame(ImageFrame::black(width, height))
     {
     }
 

@@ -6,7 +6,10 @@
 // Logs "Sleep(ms)" instead of blocking.
 class FakeSleeper : public Sleeper {
 public:
-    explicit FakeSleeper(CallLog* log = nullptr) : m_log(log) {}
+    explicit FakeSleeper(CallLog* log = nullptr)
+        : m_log(log)
+    {
+    }
     int total = 0;
     void Sleep(int milliseconds) override
     {

@@ -10,12 +10,15 @@
 // answers the Get operations from its public fields, and throws for the operations in failures.
 class FakeVideo : public LumoVideo {
 public:
-    explicit FakeVideo(CallLog& log) : m_log(log) {}
+    explicit FakeVideo(CallLog& log)
+        : m_log(log)
+    {
+    }
 
     // What the device reports.
     int32_t openErrorCode = 0;
-    int32_t grabErrorCode = 0;      // used when grabErrorCodes is empty
-    QList<int32_t> grabErrorCodes;  // consumed one per Grab, first in first out
+    int32_t grabErrorCode = 0; // used when grabErrorCodes is empty
+    QList<int32_t> grabErrorCodes; // consumed one per Grab, first in first out
     int32_t boardType = 6;
     int32_t pairFactor = 1;
     int32_t binLevel = 128;

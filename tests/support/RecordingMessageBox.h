@@ -16,14 +16,17 @@ public:
         MessageIcon icon;
     };
 
-    explicit RecordingMessageBox(CallLog* log = nullptr) : m_log(log) {}
+    explicit RecordingMessageBox(CallLog* log = nullptr)
+        : m_log(log)
+    {
+    }
 
     QList<Shown> shown;
     std::function<void(const Shown&)> onShow;
 
     void show(const QString& text, const QString& title, MessageIcon icon) override
     {
-        shown.append({text, title, icon});
+        shown.append({ text, title, icon });
         if (m_log)
             m_log->add(QStringLiteral("MessageBox(") + text + QStringLiteral(")"));
         if (onShow)
