@@ -1,17 +1,13 @@
 #include "DeviceSetupTexts.h"
 
 #include "NumberFormat.h"
+#include "RoundHalfEven.h"
 
-#include <cmath>
 #include <limits>
 
 namespace DeviceSetupTexts {
 
 namespace {
-
-// Rounds to nearest, ties to even (the default floating-point rounding mode), as the
-// conversion of a double to a 32-bit integer does in the original arithmetic.
-int32_t roundHalfEven(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
 
 QString pairEntry(int32_t k)
 {
@@ -36,17 +32,6 @@ QString grabFailure(int32_t errorCode)
 }
 
 QString boardTypeRefused() { return QStringLiteral("KM3720以外では、本機能は使用できません"); }
-
-bool isAcceptedBoardType(int32_t boardType) { return boardType == 6 || boardType == 7; }
-
-int32_t channelCount(int32_t boardType)
-{
-    if (boardType == 6)
-        return 4;
-    if (boardType == 7)
-        return 2;
-    return 0;
-}
 
 QStringList channelEntries(int32_t count, int32_t pairFactor)
 {
@@ -75,10 +60,6 @@ QStringList imageTypeEntries()
     return { QStringLiteral("8bitグレイ"), QStringLiteral("1画素1bitで2値化"),
         QStringLiteral("グレイと２値の両方") };
 }
-
-int32_t exposureSliderValue(int32_t microseconds) { return roundHalfEven(microseconds / 1000.0); }
-
-QString exposureText(int32_t microseconds) { return NumberFormat::signReserving(microseconds / 1000.0); }
 
 QString binLevelText(int32_t level) { return NumberFormat::plainDecimal(level); }
 

@@ -1,7 +1,9 @@
 #include "VideoDeviceSetup.h"
 
+#include "BoardTypes.h"
 #include "DeviceSetupTexts.h"
 #include "DropDownList.h"
+#include "ExposureUnits.h"
 #include "IgnoreFailure.h"
 #include "LumoDisplayEx.h"
 #include "LumoVideo.h"
@@ -98,7 +100,7 @@ bool VideoDeviceSetup::acceptBoard(Run& run)
 {
     LumoVideo& video = *m_components.video;
     ignoreFailure([&] { video.GetBoardType(run.boardType); });
-    if (DeviceSetupTexts::isAcceptedBoardType(run.boardType))
+    if (BoardTypes::isAccepted(run.boardType))
         return true;
     message(DeviceSetupTexts::boardTypeRefused(), DeviceSetupTexts::applicationTitle(), MessageIcon::None);
     ignoreFailure([&] { video.Close(); });
@@ -144,7 +146,7 @@ void VideoDeviceSetup::declareReady(Run& run)
 
 void VideoDeviceSetup::fillLists(const Run& run)
 {
-    const int32_t channels = DeviceSetupTexts::channelCount(run.boardType);
+    const int32_t channels = BoardTypes::channelCount(run.boardType);
     fillList(m_controls.cboChannel, DeviceSetupTexts::channelEntries(channels, run.pairFactor));
     fillList(m_controls.cboTrigger, DeviceSetupTexts::triggerEntries());
     fillList(m_controls.cboImageType, DeviceSetupTexts::imageTypeEntries());
@@ -157,8 +159,7 @@ void VideoDeviceSetup::loadSliders()
     loadSlider([](LumoVideo& video, int32_t& value) { video.GetBinLevel(value); }, m_controls.sldBinLevel,
         [](int32_t value) { return value; }, m_controls.txtBinLevel, &DeviceSetupTexts::binLevelText, true);
     loadSlider([](LumoVideo& video, int32_t& value) { video.GetExposure(value); }, m_controls.sldExposure,
-        &DeviceSetupTexts::exposureSliderValue, m_controls.txtExposure, &DeviceSetupTexts::exposureText,
-        true);
+        &exposureSliderValue, m_controls.txtExposure, &exposureText, true);
     // The offset controls are the one pair the set-up leaves as they are.
     loadSlider([](LumoVideo& video, int32_t& value) { video.GetOffset(value); }, m_controls.sldOffset,
         [](int32_t value) { return value; }, m_controls.txtOffset, &DeviceSetupTexts::offsetText, false);

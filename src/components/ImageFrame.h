@@ -13,6 +13,10 @@ struct ImageFrame {
     int32_t width = 0;
     int32_t height = 0;
     ImageContent content = ImageContent::Grey;
+    // When the source captured the frame: microseconds on the system's monotonic clock
+    // (CLOCK_MONOTONIC: std::chrono::steady_clock, g_get_monotonic_time, GStreamer's system clock);
+    // 0 for a frame no grab produced (the black frame of an unbound or new image).
+    int64_t captureTimeUs = 0;
     // 8-bit grey plane, width x height bytes, rows packed (stride = width). Empty for Binary.
     std::vector<uint8_t> grey;
     // 1-bit plane, most significant bit first, 1 = above the level (white); each row padded to

@@ -1,5 +1,6 @@
 #include "GrabRun.h"
 
+#include "BoardTypes.h"
 #include "ChannelMapping.h"
 #include "ChannelPath.h"
 #include "ComponentError.h"
@@ -101,7 +102,7 @@ void GrabRun::checkBoardType()
     m_step = QStringLiteral("reading the board type");
     int32_t boardType = 0;
     m_components.video.GetBoardType(boardType);
-    if (boardType != 6 && boardType != 7)
+    if (!BoardTypes::isAccepted(boardType))
         throw GrabFailure(GrabExitStatus::BoardRefused,
             QStringLiteral("board type %1 is not a KM3720 (only types 6 and 7 are supported)")
                 .arg(NumberFormat::plainDecimal(boardType)));

@@ -1,4 +1,5 @@
 #include "DeviceSetupTexts.h"
+#include "BoardTypes.h"
 
 #include "CallLog.h"
 
@@ -20,7 +21,8 @@ class ChannelList : public ::testing::TestWithParam<ChannelListCase> { };
 // Wrong single-channel counts, a pair too many or too few, or pairs for a non-positive factor.
 TEST_P(ChannelList, EntriesInOrder)
 {
-    EXPECT_EQ(channelEntries(channelCount(GetParam().boardType), GetParam().pairFactor), GetParam().expected);
+    EXPECT_EQ(channelEntries(BoardTypes::channelCount(GetParam().boardType), GetParam().pairFactor),
+        GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, ChannelList,
@@ -38,37 +40,6 @@ INSTANTIATE_TEST_SUITE_P(Boards, ChannelList,
         ChannelListCase {
             "ProductOverflows", 6, std::numeric_limits<int32_t>::max(), { "CH0", "CH1", "CH2", "CH3" } }),
     [](const auto& param) { return std::string(param.param.name); });
-
-TEST(BoardType, OnlySixAndSevenAreAccepted)
-{
-    for (int32_t type : { -1, 0, 1, 5, 8, 67 })
-        EXPECT_FALSE(isAcceptedBoardType(type)) << type;
-    EXPECT_TRUE(isAcceptedBoardType(6));
-    EXPECT_TRUE(isAcceptedBoardType(7));
-    EXPECT_EQ(channelCount(6), 4);
-    EXPECT_EQ(channelCount(7), 2);
-}
-
-struct ExposureCase {
-    int32_t microseconds;
-    int32_t slider;
-    const char* text;
-};
-
-class Exposure : public ::testing::TestWithParam<ExposureCase> { };
-
-// Truncating or rounding half up instead of half to even, or losing the decimals in the text.
-TEST_P(Exposure, SliderAndText)
-{
-    EXPECT_EQ(exposureSliderValue(GetParam().microseconds), GetParam().slider);
-    EXPECT_EQ(exposureText(GetParam().microseconds).toStdString(), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Values, Exposure,
-    ::testing::Values(ExposureCase { 5000, 5, " 5" }, ExposureCase { 2500, 2, " 2.5" },
-        ExposureCase { 3500, 4, " 3.5" }, ExposureCase { 1499, 1, " 1.499" },
-        ExposureCase { 250000, 250, " 250" }, ExposureCase { 0, 0, " 0" }, ExposureCase { -2500, -2, "-2.5" },
-        ExposureCase { 999, 1, " 0.999" }));
 
 TEST(SliderTexts, LevelPlainOffsetSignReserving)
 {

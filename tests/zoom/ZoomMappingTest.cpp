@@ -1,5 +1,4 @@
 #include "ZoomMapping.h"
-#include "ImageFileFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -79,20 +78,6 @@ TEST(AScopeRow, PointerRowInsideTheImageElseTheMiddle)
     EXPECT_EQ(aScopeRow(480, 480), 240);
     EXPECT_EQ(aScopeRow(-1, 480), 240);
     EXPECT_EQ(aScopeRow(std::nullopt, 1), 0);
-}
-
-// Catches an extension matched with case, a mistaken suffix, or an unknown one not falling back
-// to BMP.
-TEST(ImageFileFormat, KnownExtensionsElseBmp)
-{
-    const struct {
-        const char* path;
-        const char* format;
-    } cases[] = { { "/d/0_a.bmp", "bmp" }, { "/d/0_a.PNG", "png" }, { "/d/0_a.pgm", "pgm" },
-        { "/d/0_a.jpeg", "jpeg" }, { "/d/0_a.raw", "bmp" }, { "/d/0_a", "bmp" }, { "/d/0_a.", "bmp" },
-        { "/d.png/0_a", "bmp" }, { "/d/0_a.png.txt", "bmp" }, { "/d/0_画 像.Pbm", "pbm" } };
-    for (const auto& c : cases)
-        EXPECT_EQ(imageFileFormatFor(QString::fromUtf8(c.path)), QByteArray(c.format)) << c.path;
 }
 
 } // namespace

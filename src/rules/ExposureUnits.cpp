@@ -1,6 +1,8 @@
 #include "ExposureUnits.h"
 
 #include "ComponentError.h"
+#include "NumberFormat.h"
+#include "RoundHalfEven.h"
 
 namespace {
 constexpr int32_t MicrosecondsPerMillisecond = 1000;
@@ -13,3 +15,7 @@ int32_t exposureMicroseconds(int32_t milliseconds)
         throw ComponentError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
     return microseconds;
 }
+
+int32_t exposureSliderValue(int32_t microseconds) { return roundHalfEven(microseconds / 1000.0); }
+
+QString exposureText(int32_t microseconds) { return NumberFormat::signReserving(microseconds / 1000.0); }

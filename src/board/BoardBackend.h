@@ -1,0 +1,81 @@
+#pragma once
+
+#include "ImageFrame.h"
+
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The values the application sets through LumoVideo; Open resets them to the power-on values.
+struct BoardSettings {
+    int32_t channelMode = 1;
+    int32_t channel = 0;
+    int32_t triggerMode = 0;
+    int32_t imageType = 0;
+    int32_t binLevel = 128;
+    int32_t exposureUs = 10000;
+    int32_t offset = 0;
+};
+
+// A backend's outcome: 0, or a documented error code with its reason in words for the operator
+// (which channel, which source or camera, what happened).
+struct BoardOutcome {
+    int32_t code = 0;
+    QString reason;
+
+    bool failed() const { return code != 0; }
+};
+
+// What an opened backend tells the front end about the board it makes.
+struct BoardDescription {
+    int32_t boardType = 6;
+    int32_t pairFactor = 1;
+    // The power-on values of the settings.
+    int32_t binLevel = 128;
+    int32_t exposureUs = 10000;
+    int32_t offset = 0;
+};
+
+// The setting that changed, for backends whose sources take some settings themselves.
+enum class BoardSetting { ChannelMode, Channel, TriggerMode, ImageType, BinLevel, Exposure, Offset };
+
+// One kind of board behind the front end (BoardFrontEnd): the simulated board, GenICam cameras,
+// GStreamer sources. The front end owns the LumoVideo contract (states, ranges, refusals, error
+// codes and reasons); a backend only opens its sources and captures channels into frames.
+class BoardBackend {
+public:
+    virtual ~BoardBackend() = default;
+
+    // Opens the sources the configuration file names; the front end has closed the board before.
+    virtual BoardOutcome open(const QString& path, BoardDescription& description) = 0;
+    // Releases every source; returns at once, even when a device stopped answering.
+    virtual void close() = 0;
+    // The frame size of channel slot 0..3 of the open board (a slot without a source included).
+    virtual QSize frameSize(int channel) const = 0;
+    // A setting changed: the backend hands it to the sources that take it themselves (exposure,
+    // black level, trigger mode). A refusal leaves the old value in force on every source; the
+    // front end keeps the old value and reports the refusal at the next grab.
+    virtual BoardOutcome apply(BoardSetting changed, const BoardSettings& settings)
+    {
+        (void)changed;
+        (void)settings;
+        return {};
+    }
+    // Captures each channel (ascending, each with a bound image) into frames[i], in the planes the
+    // image type asks for; a null frame leaves that channel's image as it is. Never returns later
+    // than grabBoundUs(settings) after the call.
+    virtual BoardOutcome capture(const std::vector<int>& channels, const BoardSettings& settings,
+        std::vector<std::shared_ptr<const ImageFrame>>& frames)
+        = 0;
+    // The longest one capture may take with these settings, in microseconds.
+    virtual int64_t grabBoundUs(const BoardSettings& settings) const = 0;
+    // Called before the front end carries out a LumoVideo call; a backend that injects failing
+    // calls throws ComponentError here.
+    virtual void beforeCall(const char* operation, bool open)
+    {
+        (void)operation;
+        (void)open;
+    }
+};
