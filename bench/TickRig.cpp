@@ -95,4 +95,4 @@ int TickRig::paints() const
     return total;
 }
 
-void TickRig::show(const QString&, const QString&, MessageIcon) { ++m_messages; }
+void TickRig::show(const QString&, const QString&, MessageIcon, const QString&) { ++m_messages; }

@@ -32,7 +32,7 @@ public:
     int messages() const { return m_messages; }
 
 private:
-    void show(const QString& text, const QString& title, MessageIcon icon) override;
+    void show(const QString& text, const QString& title, MessageIcon icon, const QString& detail) override;
     void openBoard(int width, int height);
     void placeDisplays(double zoom);
 

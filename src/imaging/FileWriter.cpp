@@ -38,11 +38,12 @@ int32_t numberOf(QFileDevice::FileError error, int systemError = 0)
 }
 
 // Qt's device error text is often "Unknown error" after a failed write; the system's text is not.
+// A short write (the file size limit, a disk filling up midway) leaves Qt's error unset, while
+// errno, cleared before the call, still holds the system's reason.
 [[noreturn]] void failWriting(
     const QString& what, const QSaveFile& file, const QString& qtReason, int systemError)
 {
-    const bool fromSystem = file.error() != QFileDevice::NoError && systemError != 0;
-    const QString reason = fromSystem ? QString::fromLocal8Bit(std::strerror(systemError)) : qtReason;
+    const QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : qtReason;
     fail(numberOf(file.error(), systemError), QStringLiteral("%1 (%2)").arg(what, reason), file.fileName());
 }
 

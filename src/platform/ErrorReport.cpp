@@ -13,18 +13,20 @@ ErrorReport::ErrorReport(MessageBox& messageBox, QString title)
 void ErrorReport::run(const std::function<void()>& handler) const
 {
     QString text;
+    QString detail;
     try {
         handler();
         return;
     } catch (const ComponentError& error) {
         text = textOf(error.number(), error.description());
+        detail = error.detail();
     } catch (const std::exception& error) {
         text = textOf(ErrorNumber::InternalError, QString::fromLocal8Bit(error.what()));
     } catch (...) {
         text = textOf(ErrorNumber::InternalError, QStringLiteral("Unexpected error"));
     }
     try {
-        m_messageBox.show(text, m_title, MessageIcon::Warning);
+        m_messageBox.show(text, m_title, MessageIcon::Warning, detail);
     } catch (...) {
         // Reporting must never be the thing that escapes.
     }

@@ -7,7 +7,8 @@
 
 // The one top-level report: every handler is entered through run(), so that no exception crosses
 // Qt's event dispatch. What escapes is shown as number " : " description with the warning icon
-// and the application's title, and the application goes on.
+// and the application's title, with the failure's detail (ComponentError::detail) behind the
+// box's details button where it has one, and the application goes on.
 class ErrorReport {
 public:
     ErrorReport(MessageBox& messageBox, QString title);

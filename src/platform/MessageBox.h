@@ -8,5 +8,12 @@ enum class MessageIcon { None, Warning };
 class MessageBox {
 public:
     virtual ~MessageBox() = default;
-    virtual void show(const QString& text, const QString& title, MessageIcon icon) = 0;
+    // detail is the reason in words behind the text (which channel or file, what happened), shown
+    // behind the box's details button; an empty detail shows no button.
+    virtual void show(const QString& text, const QString& title, MessageIcon icon, const QString& detail) = 0;
+    // A box whose text says all there is.
+    void show(const QString& text, const QString& title, MessageIcon icon)
+    {
+        show(text, title, icon, QString());
+    }
 };

@@ -1,6 +1,7 @@
 #include "SaveImagesCommand.h"
 
 #include "ChannelPath.h"
+#include "ComponentError.h"
 #include "ImageSaveDialog.h"
 #include "LumoFileAccess.h"
 #include "LumoImage.h"
@@ -19,13 +20,19 @@ SaveImagesCommand::SaveImagesCommand(ImageSaveDialog& dialog, LumoFileAccess& wr
 
 void SaveImagesCommand::cmdSaveImage_Click()
 {
+    QString reason;
     try {
         saveAll();
-    } catch (const std::exception&) {
-        // Files of earlier channels stay; the operator gets one message however many remain.
-        m_messageBox.show(
-            QStringLiteral("保存に失敗しました"), QStringLiteral("保存失敗"), MessageIcon::Warning);
+        return;
+    } catch (const ComponentError& error) {
+        // The writer's description names the file and gives the system's reason.
+        reason = error.detail().isEmpty() ? error.description() : error.detail();
+    } catch (const std::exception& error) {
+        reason = QString::fromLocal8Bit(error.what());
     }
+    // Files of earlier channels stay; the operator gets one message however many remain.
+    m_messageBox.show(
+        QStringLiteral("保存に失敗しました"), QStringLiteral("保存失敗"), MessageIcon::Warning, reason);
 }
 
 void SaveImagesCommand::saveAll()

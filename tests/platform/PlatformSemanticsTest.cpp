@@ -2,11 +2,13 @@
 #include "DropDownList.h"
 #include "ErrorReport.h"
 #include "IgnoreFailure.h"
+#include "QtMessageBox.h"
 #include "RecordingMessageBox.h"
 #include "ScrollSlider.h"
 #include "Timer.h"
 #include "Twips.h"
 
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -83,12 +85,52 @@ TEST(ErrorReport, EscapingFailureIsShownAndSwallowed)
     report.run([] { throw ComponentError(380, QStringLiteral("Invalid property value")); });
     report.run([] { throw std::runtime_error("boom"); });
     report.run([] {});
-    ASSERT_EQ(box.shown.size(), 2);
+    report.run([] {
+        throw ComponentError(
+            57, QStringLiteral("Device I/O error"), QStringLiteral("channel 1: cable pulled"));
+    });
+    ASSERT_EQ(box.shown.size(), 3);
     EXPECT_EQ(box.shown[0].text, QStringLiteral("380 : Invalid property value"));
     EXPECT_EQ(box.shown[0].title, QStringLiteral("LUMOSample"));
     EXPECT_EQ(box.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(box.shown[0].detail, QString());
     EXPECT_EQ(box.shown[1].text, QStringLiteral("51 : boom"));
+    // The reason behind a failure reaches the box's detail; the text stays number " : " description.
+    EXPECT_EQ(box.shown[2].text, QStringLiteral("57 : Device I/O error"));
+    EXPECT_EQ(box.shown[2].detail, QStringLiteral("channel 1: cable pulled"));
 }
+
+struct QtBoxCase {
+    const char* name;
+    MessageIcon icon;
+    const char* detail;
+    QMessageBox::Icon qtIcon;
+};
+
+class QtMessageBoxTable : public ::testing::TestWithParam<QtBoxCase> { };
+
+// The real box: catches a detail that changes the text, title, icon or buttons, one that is lost,
+// and a details button on a box that has nothing behind it.
+TEST_P(QtMessageBoxTable, KeepsTextTitleIconAndButtonsAndCarriesTheDetail)
+{
+    const auto box = QtMessageBox::create(nullptr, QStringLiteral("取込エラー発生 (220)"),
+        QStringLiteral("エラー"), GetParam().icon, QString::fromUtf8(GetParam().detail));
+    EXPECT_EQ(box->text(), QStringLiteral("取込エラー発生 (220)"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("エラー"));
+    EXPECT_EQ(box->icon(), GetParam().qtIcon);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(box->detailedText(), QString::fromUtf8(GetParam().detail));
+    // Qt's details button is an extra button with the action role.
+    EXPECT_EQ(box->buttons().size(), GetParam().detail[0] == '\0' ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, QtMessageBoxTable,
+    ::testing::Values(QtBoxCase { "WarningWithDetail", MessageIcon::Warning,
+                          "channel 2, camera 192.0.2.12: no frame within 1510 ms", QMessageBox::Warning },
+        QtBoxCase { "WarningWithoutDetail", MessageIcon::Warning, "", QMessageBox::Warning },
+        QtBoxCase {
+            "NoIconWithDetail", MessageIcon::None, "0_a.bmp: No space left on device", QMessageBox::NoIcon }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(IgnoreFailure, SkipsFailingStepOnly)
 {

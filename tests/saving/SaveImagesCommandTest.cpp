@@ -62,8 +62,8 @@ TEST_F(SaveRig, CancelEndsSilently)
     EXPECT_EQ(log.calls(), dialogCalls());
 }
 
-// Catches a failure that goes on with the next channel, a message per remaining channel, and the
-// wrong wording, title or icon.
+// Catches a failure that goes on with the next channel, a message per remaining channel, the
+// wrong wording, title or icon, and the writer's reason lost on the way to the box.
 TEST_F(SaveRig, WriterFailureAtChannelTwoStopsWithOneMessage)
 {
     dialog.answer = QStringLiteral("/data/a.bmp");
@@ -76,8 +76,10 @@ TEST_F(SaveRig, WriterFailureAtChannelTwoStopsWithOneMessage)
         + QStringList { QStringLiteral("MessageBox(") + failureText + QStringLiteral(")") };
     EXPECT_EQ(log.calls(), expected);
     ASSERT_EQ(messageBox.shown.size(), 1);
+    EXPECT_EQ(messageBox.shown[0].text, failureText);
     EXPECT_EQ(messageBox.shown[0].title, failureTitle);
     EXPECT_EQ(messageBox.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messageBox.shown[0].detail, QStringLiteral("Path not found"));
 }
 
 class DialogFailure : public SaveRig, public ::testing::WithParamInterface<const char*> { };
@@ -95,6 +97,7 @@ TEST_P(DialogFailure, StopsBeforeAnyWriteWithTheSaveMessage)
     EXPECT_EQ(messageBox.shown[0].text, failureText);
     EXPECT_EQ(messageBox.shown[0].title, failureTitle);
     EXPECT_EQ(messageBox.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messageBox.shown[0].detail, QString::fromLatin1(GetParam()) + QStringLiteral(" failed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, DialogFailure,

@@ -65,11 +65,14 @@ enum class Fault { FolderMovedAway, FileInPlaceOfFolder, DiskFull };
 struct FaultCase {
     const char* name;
     Fault fault;
+    // What the box's detail must say: the place that failed and the reason in words.
+    const char* wherePart;
+    const char* reasonPart;
 };
 
-// Saving with the real writer when channel 2 meets a fault: one failure message, channels 0 and 1
-// intact, channel 3 not attempted, no partial or temporary file anywhere, and the file that
-// channel 2 already had from an earlier save unchanged.
+// Saving with the real writer when channel 2 meets a fault: one failure message with the
+// system's reason as its detail, channels 0 and 1 intact, channel 3 not attempted, no partial or temporary
+// file anywhere, and the file that channel 2 already had from an earlier save unchanged.
 class SaveUnderFaults : public ::testing::TestWithParam<FaultCase> {
 protected:
     void SetUp() override
@@ -153,6 +156,10 @@ TEST_P(SaveUnderFaults, OneMessageEarlierFilesIntactNothingPartial)
     ASSERT_EQ(messageBox.shown.size(), 1);
     EXPECT_EQ(messageBox.shown[0].text, QStringLiteral("保存に失敗しました"));
     EXPECT_EQ(messageBox.shown[0].title, QStringLiteral("保存失敗"));
+    EXPECT_EQ(messageBox.shown[0].icon, MessageIcon::Warning);
+    const QString& detail = messageBox.shown[0].detail;
+    EXPECT_TRUE(detail.contains(QString::fromUtf8(GetParam().wherePart))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QString::fromUtf8(GetParam().reasonPart))) << detail.toStdString();
     const QString kept = fault == Fault::DiskFull ? folder : moved;
     expectImage(kept + QStringLiteral("/0_x.bmp"), 0);
     expectImage(kept + QStringLiteral("/1_x.bmp"), 1);
@@ -172,9 +179,10 @@ TEST_P(SaveUnderFaults, OneMessageEarlierFilesIntactNothingPartial)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SaveUnderFaults,
-    ::testing::Values(FaultCase { "FolderMovedAway", Fault::FolderMovedAway },
-        FaultCase { "FileInPlaceOfFolder", Fault::FileInPlaceOfFolder },
-        FaultCase { "DiskFull", Fault::DiskFull }),
+    // A file size limit fails the write with EFBIG, whose words the system gives as on a full disk.
+    ::testing::Values(FaultCase { "FolderMovedAway", Fault::FolderMovedAway, "保存先", "Path not found" },
+        FaultCase { "FileInPlaceOfFolder", Fault::FileInPlaceOfFolder, "保存先", "Path not found" },
+        FaultCase { "DiskFull", Fault::DiskFull, "2_x.bmp", "File too large" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The folder is gone before the first channel, as when a removable drive is pulled out while the

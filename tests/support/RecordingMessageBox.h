@@ -14,6 +14,7 @@ public:
         QString text;
         QString title;
         MessageIcon icon;
+        QString detail;
     };
 
     explicit RecordingMessageBox(CallLog* log = nullptr)
@@ -24,9 +25,10 @@ public:
     QList<Shown> shown;
     std::function<void(const Shown&)> onShow;
 
-    void show(const QString& text, const QString& title, MessageIcon icon) override
+    using MessageBox::show;
+    void show(const QString& text, const QString& title, MessageIcon icon, const QString& detail) override
     {
-        shown.append({ text, title, icon });
+        shown.append({ text, title, icon, detail });
         if (m_log)
             m_log->add(QStringLiteral("MessageBox(") + text + QStringLiteral(")"));
         if (onShow)

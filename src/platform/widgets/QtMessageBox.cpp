@@ -2,9 +2,19 @@
 
 #include <QMessageBox>
 
-void QtMessageBox::show(const QString& text, const QString& title, MessageIcon icon)
+void QtMessageBox::show(const QString& text, const QString& title, MessageIcon icon, const QString& detail)
 {
-    QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title, text,
-        QMessageBox::Ok, m_parent);
-    box.exec();
+    create(m_parent, text, title, icon, detail)->exec();
+}
+
+std::unique_ptr<QMessageBox> QtMessageBox::create(
+    QWidget* parent, const QString& text, const QString& title, MessageIcon icon, const QString& detail)
+{
+    auto box = std::make_unique<QMessageBox>(
+        icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title, text,
+        QMessageBox::Ok, parent);
+    // Qt adds its "Show Details..." button only for a non-empty detail, so a box without one
+    // looks as it always did.
+    box->setDetailedText(detail);
+    return box;
 }

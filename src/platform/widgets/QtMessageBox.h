@@ -2,6 +2,9 @@
 
 #include "MessageBox.h"
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 // MessageBox on QMessageBox, modal to the whole application.
@@ -11,7 +14,12 @@ public:
         : m_parent(parent)
     {
     }
-    void show(const QString& text, const QString& title, MessageIcon icon) override;
+    using MessageBox::show;
+    void show(const QString& text, const QString& title, MessageIcon icon, const QString& detail) override;
+
+    // The box show() runs, apart so that tests can read what the operator would see.
+    static std::unique_ptr<QMessageBox> create(
+        QWidget* parent, const QString& text, const QString& title, MessageIcon icon, const QString& detail);
 
 private:
     QWidget* m_parent;
