@@ -6,7 +6,7 @@ preset="${1:-default}"
 
 # Xvfb and xdotool drive the real window end to end; dpkg-dev finds the .deb's library
 # dependencies; clang builds the fuzz target.
-tools/setup.sh xvfb xauth xdotool dpkg-dev clang libclang-rt-14-dev libbenchmark-dev clang-format
+tools/setup.sh xvfb xauth xdotool dpkg-dev clang libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy
 
 # Every C++ file keeps the project's .clang-format.
 tools/check-format.sh

@@ -4,6 +4,7 @@
 
 #include <arv.h>
 
+#include <cmath>
 #include <thread>
 
 namespace {
@@ -211,7 +212,7 @@ bool GenICamCamera::exposure(int32_t& microseconds)
     const double value = arv_camera_get_exposure_time(m_camera, &error);
     if (!take(error).isEmpty() || !(value >= 0.0 && value <= 2147483647.0))
         return false;
-    microseconds = static_cast<int32_t>(value + 0.5);
+    microseconds = static_cast<int32_t>(std::lround(value));
     return true;
 }
 

@@ -8,10 +8,11 @@
 #include <functional>
 #include <memory>
 
-typedef struct _ArvBuffer ArvBuffer;
-typedef struct _ArvCamera ArvCamera;
-typedef struct _ArvStream ArvStream;
-typedef struct _GError GError;
+// The C libraries name their structs with a leading underscore; a forward declaration repeats it.
+typedef struct _ArvBuffer ArvBuffer; // NOLINT(bugprone-reserved-identifier)
+typedef struct _ArvCamera ArvCamera; // NOLINT(bugprone-reserved-identifier)
+typedef struct _ArvStream ArvStream; // NOLINT(bugprone-reserved-identifier)
+typedef struct _GError GError; // NOLINT(bugprone-reserved-identifier)
 
 // One GenICam camera through Aravis, streaming Mono8 frames continuously from open to destruction.
 // Every call returns within a bounded time; a camera that stops answering is reported, not awaited.

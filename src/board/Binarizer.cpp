@@ -31,13 +31,14 @@ void packPortable(const uint8_t* row, int32_t width, uint8_t level, uint8_t* out
 {
     // The comparison runs over the whole row first, a loop the compiler turns into vector code;
     // the packing then takes eight results per multiply.
-    std::array<uint8_t, BoardLimits::kMaxSide + 8> flags;
+    // Left uninitialised on purpose: the loop and the memset fill the part that is read.
+    std::array<uint8_t, BoardLimits::kMaxSide + 8> flags; // NOLINT(cppcoreguidelines-pro-type-member-init)
     for (int32_t i = 0; i < width; ++i)
         flags[static_cast<size_t>(i)] = row[i] > level;
     std::memset(flags.data() + width, 0, 8);
     const int32_t bytes = (width + 7) / 8;
     for (int32_t b = 0; b < bytes; ++b)
-        out[b] = static_cast<uint8_t>((loadLittleEndian(flags.data() + b * 8) * kGather) >> 56);
+        out[b] = static_cast<uint8_t>((loadLittleEndian(flags.data() + ptrdiff_t { b } * 8) * kGather) >> 56);
 }
 
 #if defined(__SSE2__)

@@ -15,7 +15,7 @@ inline constexpr int64_t kMaxTotalPixels = int64_t { 64 } * 1024 * 1024;
 inline constexpr int kMaxReplayImagesPerChannel = 16;
 // Decoded replay images of all channels together, at the board's size.
 inline constexpr int64_t kMaxReplayPixels = int64_t { 64 } * 1024 * 1024;
-inline constexpr int64_t kMaxConfigBytes = 1024 * 1024;
+inline constexpr int64_t kMaxConfigBytes = int64_t { 1024 } * 1024;
 inline constexpr int kChannelSlots = 4;
 } // namespace BoardLimits
 

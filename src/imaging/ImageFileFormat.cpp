@@ -9,7 +9,7 @@ QByteArray imageFileFormatFor(const QString& path)
     static const QList<QByteArray> known = { "bmp", "png", "pgm", "pbm", "ppm", "xbm", "xpm", "jpg", "jpeg" };
     // Asked once: the list comes from the image plugins, which are looked up at every call.
     static const QList<QByteArray> supported = QImageWriter::supportedImageFormats();
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (known.contains(suffix) && supported.contains(suffix))
         return suffix;
     return "bmp";

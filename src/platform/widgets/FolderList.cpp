@@ -90,7 +90,7 @@ void FolderList::fill()
 
 void FolderList::addFolder(const QString& path, const QString& text, int depth, bool open)
 {
-    auto* entry = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + text, this);
+    auto* entry = new QListWidgetItem(QString(qsizetype { depth } * 2, QLatin1Char(' ')) + text, this);
     entry->setData(Qt::UserRole, path);
     entry->setIcon(style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
 }
