@@ -37,7 +37,7 @@ void CaptureSettings::cboChannel_Click()
     if (!m_state.blnVideoOpen)
         return;
     const int32_t position = m_controls.cboChannel->ListIndex();
-    if (const auto choice = channelChoiceFor(position)) {
+    if (const auto choice = channelChoiceFor(position, m_state.intChannelCount)) {
         m_components.video->SetChannelMode(choice->mode);
         m_components.video->SelectChannel(choice->channel);
     }

@@ -147,6 +147,7 @@ void VideoDeviceSetup::declareReady(Run& run)
 void VideoDeviceSetup::fillLists(const Run& run)
 {
     const int32_t channels = BoardTypes::channelCount(run.boardType);
+    m_state.intChannelCount = channels;
     fillList(m_controls.cboChannel, DeviceSetupTexts::channelEntries(channels, run.pairFactor));
     fillList(m_controls.cboTrigger, DeviceSetupTexts::triggerEntries());
     fillList(m_controls.cboImageType, DeviceSetupTexts::imageTypeEntries());

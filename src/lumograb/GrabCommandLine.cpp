@@ -21,7 +21,9 @@ struct IntegerOption {
 const std::array<IntegerOption, 7> kIntegerOptions { {
     { "grabs", "N", "Number of grabs, 1..1000000 (default 1).", 1, 1000000,
         [](GrabOptions& o, int32_t v) { o.grabs = v; } },
-    { "channel", "POSITION", "Channel-list position: 0..3 one channel, 4 the pair CH0-1, 5 the pair CH2-3.",
+    { "channel", "POSITION",
+        "Channel-list position: the channels first, then the pairs (four channels: 0..3, CH0-1 4, "
+        "CH2-3 5; two channels: 0..1, CH0-1 2, CH2-3 3).",
         0, 5, [](GrabOptions& o, int32_t v) { o.channelPosition = v; } },
     { "trigger", "T", "Trigger mode: 0 normal, 1 internal (software), 2 external.", 0, 2,
         [](GrabOptions& o, int32_t v) { o.triggerMode = v; } },

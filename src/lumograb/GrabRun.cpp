@@ -106,6 +106,7 @@ void GrabRun::checkBoardType()
         throw GrabFailure(GrabExitStatus::BoardRefused,
             QStringLiteral("board type %1 is not a KM3720 (only types 6 and 7 are supported)")
                 .arg(NumberFormat::plainDecimal(boardType)));
+    m_channelCount = BoardTypes::channelCount(boardType);
 }
 
 void GrabRun::bindImages()
@@ -124,11 +125,14 @@ void GrabRun::applySettings(const GrabOptions& options)
     LumoVideo& video = m_components.video;
     if (options.channelPosition) {
         m_step = QStringLiteral("selecting the channel");
-        // The options accept only the positions that have a meaning, so there is always one.
-        if (const auto choice = channelChoiceFor(*options.channelPosition)) {
-            video.SetChannelMode(choice->mode);
-            video.SelectChannel(choice->channel);
-        }
+        // The position is one of the board's own list, which only the opened board makes known.
+        const auto choice = channelChoiceFor(*options.channelPosition, m_channelCount);
+        if (!choice)
+            throw GrabFailure(GrabExitStatus::BadArguments,
+                QStringLiteral("--channel %1 names no entry of a %2-channel board's channel list")
+                    .arg(QString::number(*options.channelPosition), QString::number(m_channelCount)));
+        video.SetChannelMode(choice->mode);
+        video.SelectChannel(choice->channel);
     }
     if (options.triggerMode) {
         m_step = QStringLiteral("setting the trigger mode");

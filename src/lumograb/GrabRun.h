@@ -39,4 +39,5 @@ private:
     // What the run is doing, so that a call failing outright can be named.
     QString m_step;
     bool m_open = false;
+    int32_t m_channelCount = 0;
 };

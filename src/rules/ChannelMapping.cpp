@@ -1,13 +1,18 @@
 #include "ChannelMapping.h"
 
-std::optional<ChannelChoice> channelChoiceFor(int32_t position)
+namespace {
+// The board captures these two pairs only, whatever its pair factor lists.
+constexpr int32_t kMappedPairs = 2;
+} // namespace
+
+std::optional<ChannelChoice> channelChoiceFor(int32_t position, int32_t channelCount)
 {
-    if (position >= 0 && position <= 3)
+    if (position < 0 || channelCount <= 0)
+        return std::nullopt;
+    if (position < channelCount)
         return ChannelChoice { 1, position };
-    // The pair entries are fixed by position: the pairs starting at channels 0 and 2.
-    if (position == 4)
-        return ChannelChoice { 2, 0 };
-    if (position == 5)
-        return ChannelChoice { 2, 2 };
+    const int32_t pair = position - channelCount;
+    if (pair < kMappedPairs)
+        return ChannelChoice { 2, 2 * pair };
     return std::nullopt;
 }

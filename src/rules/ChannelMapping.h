@@ -12,6 +12,8 @@ struct ChannelChoice {
     friend bool operator==(const ChannelChoice&, const ChannelChoice&) = default;
 };
 
-// The device settings of a channel-list position; nothing for positions with no fixed meaning
-// (negative, or 6 and above), whatever the list holds there.
-std::optional<ChannelChoice> channelChoiceFor(int32_t position);
+// The device settings of a channel-list position on a board with channelCount channels. The list
+// holds the single channels first, then the pairs CH0-1, CH2-3, ...; a pair entry is sent as what
+// it names (CH0-1 pair mode from channel 0, CH2-3 from channel 2) on either board. Nothing for
+// positions without an entry the board captures: negative ones, and pairs past CH2-3.
+std::optional<ChannelChoice> channelChoiceFor(int32_t position, int32_t channelCount);

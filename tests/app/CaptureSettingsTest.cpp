@@ -18,6 +18,7 @@ protected:
         QObject::connect(&rig.cboChannel, &DropDownList::Click, [this] { settings.cboChannel_Click(); });
         QObject::connect(&rig.cboTrigger, &DropDownList::Click, [this] { settings.cboTrigger_Click(); });
         QObject::connect(&rig.cboImageType, &DropDownList::Click, [this] { settings.cboImageType_Click(); });
+        rig.state.intChannelCount = 4;
         for (const char* entry : { "CH0", "CH1", "CH2", "CH3", "CH0-1", "CH2-3", "CH4-5", "CH6-7" })
             rig.cboChannel.AddItem(QString::fromUtf8(entry));
         for (int i = 0; i < 3; ++i) {

@@ -85,6 +85,7 @@ protected:
         }
         rig.state.blnVideoOpen = true;
         rig.state.blnBinLevelReady = true;
+        rig.state.intChannelCount = 4;
     }
 
     // What display i paints at its top left: the image it was last given, at zoom 1.

@@ -25,49 +25,67 @@ private:
     int64_t m_now = 0;
 };
 
-} // namespace
+// The real board, images, displays, writer and stopwatch behind the real window.
+class MainWindowWithSimulatedBoard : public ::testing::Test {
+protected:
+    MainWindowWithSimulatedBoard()
+        : board(clock)
+        , chooser(log)
+        , saveDialog(log)
+    {
+        services.video = &board;
+        for (size_t i = 0; i < 4; ++i)
+            services.images[i] = &images[i];
+        services.createDisplay = [this](int index, QWidget* parent) {
+            auto* display = new DisplayWidget(services.metrics, parent);
+            displays[static_cast<size_t>(index)] = display;
+            return display;
+        };
+        services.fileAccess = &writer;
+        services.counter = &stopwatch;
+        services.messageBox = &messageBox;
+        services.sleeper = &sleeper;
+        services.chooser = &chooser;
+        services.saveDialog = &saveDialog;
+    }
 
-// The real board, images, displays, writer and stopwatch: a startup with the four-channel sample
-// leaves the device ready on CH0 and every display showing its channel's image.
-TEST(MainWindowWithSimulatedBoard, FourChannelSampleStartsReady)
-{
-    const QString root = qEnvironmentVariable("LUMO_SOURCE_DIR");
-    ASSERT_FALSE(root.isEmpty());
+    // Starts the window with one of samples/, chosen at its startup.
+    void start(const char* sample)
+    {
+        const QString root = qEnvironmentVariable("LUMO_SOURCE_DIR");
+        ASSERT_FALSE(root.isEmpty());
+        chooser.answers.append(root + QStringLiteral("/samples/") + QString::fromUtf8(sample));
+        window = std::make_unique<frmMain>(services);
+    }
+
     SteppingClock clock;
-    SimulatedBoard board(clock);
+    SimulatedBoard board;
     std::array<ImageBuffer, 4> images;
     FileWriter writer;
     Stopwatch stopwatch;
     CallLog log;
     RecordingMessageBox messageBox;
     FakeSleeper sleeper;
-    ScriptedChooser chooser(log);
-    chooser.answers.append(root + QStringLiteral("/samples/four-channel.ini"));
-    CancelledSaveDialog saveDialog(log);
+    ScriptedChooser chooser;
+    CancelledSaveDialog saveDialog;
     std::array<DisplayWidget*, 4> displays {};
-
     MainWindowServices services;
-    services.video = &board;
-    for (size_t i = 0; i < 4; ++i)
-        services.images[i] = &images[i];
-    services.createDisplay = [&](int index, QWidget* parent) {
-        auto* display = new DisplayWidget(services.metrics, parent);
-        displays[static_cast<size_t>(index)] = display;
-        return display;
-    };
-    services.fileAccess = &writer;
-    services.counter = &stopwatch;
-    services.messageBox = &messageBox;
-    services.sleeper = &sleeper;
-    services.chooser = &chooser;
-    services.saveDialog = &saveDialog;
-    frmMain window(services);
+    std::unique_ptr<frmMain> window;
+};
 
+} // namespace
+
+// A startup with the four-channel sample leaves the device ready on CH0 and every display
+// showing its channel's image.
+TEST_F(MainWindowWithSimulatedBoard, FourChannelSampleStartsReady)
+{
+    start("four-channel.ini");
+    ASSERT_TRUE(window);
     EXPECT_TRUE(messageBox.shown.isEmpty()) << messageBox.shown.value(0).text.toStdString();
-    EXPECT_TRUE(window.state().blnVideoOpen);
+    EXPECT_TRUE(window->state().blnVideoOpen);
     EXPECT_EQ(board.state(), SimulatedBoard::State::ImagesBound);
-    EXPECT_TRUE(window.controls().cmdGrab->isEnabled());
-    const DropDownList* channels = window.controls().cboChannel;
+    EXPECT_TRUE(window->controls().cmdGrab->isEnabled());
+    const DropDownList* channels = window->controls().cboChannel;
     EXPECT_EQ(channels->ListCount(), 6);
     EXPECT_EQ(channels->ListIndex(), 0);
     EXPECT_EQ(channels->currentText(), QStringLiteral("CH0"));
@@ -85,7 +103,24 @@ TEST(MainWindowWithSimulatedBoard, FourChannelSampleStartsReady)
         EXPECT_EQ(pixel, QColor(level, level, level));
     }
 
-    window.controls().cmdGrab->click();
+    window->controls().cmdGrab->click();
     EXPECT_TRUE(messageBox.shown.isEmpty());
-    EXPECT_TRUE(window.controls().txtGrabTime->text().endsWith(QStringLiteral("ms")));
+    EXPECT_TRUE(window->controls().txtGrabTime->text().endsWith(QStringLiteral("ms")));
+}
+
+// Every entry of the two-channel board's list grabs, the pair CH0-1 included: sent by position it
+// would ask for a channel 2 the board lacks, and the grab would fail with 203.
+TEST_F(MainWindowWithSimulatedBoard, EveryTwoChannelEntryGrabs)
+{
+    start("two-channel.ini");
+    ASSERT_TRUE(window);
+    DropDownList* channels = window->controls().cboChannel;
+    ASSERT_EQ(channels->ListCount(), 3);
+    for (int position : { 2, 1, 0 }) {
+        channels->ListIndex(position);
+        SCOPED_TRACE(channels->currentText().toStdString());
+        window->controls().cmdGrab->click();
+        EXPECT_TRUE(messageBox.shown.isEmpty()) << messageBox.shown.value(0).text.toStdString();
+        messageBox.shown.clear();
+    }
 }

@@ -77,6 +77,7 @@ struct SettingCase {
     const char* name;
     std::function<void(GrabOptions&)> set;
     QStringList calls;
+    int32_t boardType = 6;
 };
 
 class GrabSettings : public ::testing::TestWithParam<SettingCase> { };
@@ -86,9 +87,10 @@ class GrabSettings : public ::testing::TestWithParam<SettingCase> { };
 TEST_P(GrabSettings, SendExactlyTheCallsOfTheGivenSetting)
 {
     GrabRig rig;
+    rig.video.boardType = GetParam().boardType;
     GrabOptions o = rig.options();
     GetParam().set(o);
-    ASSERT_EQ(rig.run(o), GrabExitStatus::Success);
+    ASSERT_EQ(rig.run(o), GrabExitStatus::Success) << rig.errText.toStdString();
     const QStringList calls = rig.log.calls();
     const qsizetype from = calls.indexOf("LumoVideo1.AttachImage(3)") + 1;
     const qsizetype to = calls.indexOf("LumoPerformanceCounter1.Start");
@@ -107,6 +109,13 @@ INSTANTIATE_TEST_SUITE_P(Settings, GrabSettings,
             { "LumoVideo1.SetChannelMode(2)", "LumoVideo1.SelectChannel(0)" } },
         SettingCase { "PairPosition5", [](GrabOptions& o) { o.channelPosition = 5; },
             { "LumoVideo1.SetChannelMode(2)", "LumoVideo1.SelectChannel(2)" } },
+        // A two-channel board's list has its pairs right after CH1.
+        SettingCase { "TwoChannelCH1", [](GrabOptions& o) { o.channelPosition = 1; },
+            { "LumoVideo1.SetChannelMode(1)", "LumoVideo1.SelectChannel(1)" }, 7 },
+        SettingCase { "TwoChannelPairCH0_1", [](GrabOptions& o) { o.channelPosition = 2; },
+            { "LumoVideo1.SetChannelMode(2)", "LumoVideo1.SelectChannel(0)" }, 7 },
+        SettingCase { "TwoChannelPairCH2_3", [](GrabOptions& o) { o.channelPosition = 3; },
+            { "LumoVideo1.SetChannelMode(2)", "LumoVideo1.SelectChannel(2)" }, 7 },
         SettingCase {
             "Trigger", [](GrabOptions& o) { o.triggerMode = 2; }, { "LumoVideo1.SetTriggerMode(2)" } },
         SettingCase {
@@ -182,6 +191,13 @@ INSTANTIATE_TEST_SUITE_P(Failures, GrabFailures,
         FailureCase { "BoardTypeReadFails",
             [](GrabRig& r, GrabOptions&) { r.video.failures.fail("GetBoardType"); },
             GrabExitStatus::ComponentFailed, "reading the board type failed: GetBoardType failed (error 51)",
+            "LumoVideo1.Close" },
+        FailureCase { "ChannelPositionPastTwoChannelList",
+            [](GrabRig& r, GrabOptions& o) {
+                r.video.boardType = 7;
+                o.channelPosition = 4;
+            },
+            GrabExitStatus::BadArguments, "--channel 4 names no entry of a 2-channel board's channel list",
             "LumoVideo1.Close" },
         FailureCase { "SettingFails",
             [](GrabRig& r, GrabOptions& o) {
