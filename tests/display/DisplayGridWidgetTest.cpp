@@ -1,9 +1,11 @@
 #include "DisplayGrid.h"
 #include "DisplayWidget.h"
 #include "ImageBuffer.h"
+#include "ZoomMapping.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -120,5 +122,80 @@ TEST_F(GridOnRealDisplays, AScopeTraceAppearsAndDisappears)
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(tracePixels(painted(i)), 0) << "display " << i;
 }
+
+struct FullCase {
+    const char* name;
+    int imageWidth;
+    int imageHeight;
+    // The main window's outer size, and the screen's twips per pixel.
+    float outerWidth;
+    float outerHeight;
+    float twipsPerPixel;
+};
+
+class FullOnRealDisplays : public ::testing::TestWithParam<FullCase> { };
+
+// "Full" after "x1" showed scroll bars: every display then shows the whole image without a bar,
+// and the next "＋" brings the bars back. Catches bars kept from the zoom before (a 512 x 480
+// image in the default window) and a fitted extent rounded up past the display's last pixel.
+TEST_P(FullOnRealDisplays, FitsWithoutScrollBars)
+{
+    const FullCase& c = GetParam();
+    const ScreenMetrics metrics { c.twipsPerPixel, c.twipsPerPixel };
+    QWidget window;
+    window.resize(2000, 1500);
+    std::array<std::unique_ptr<DisplayWidget>, 4> widgets;
+    std::array<LumoDisplayEx*, 4> displays {};
+    ImageBuffer image;
+    image.setFrame(ImageFrame::black(c.imageWidth, c.imageHeight));
+    for (int i = 0; i < 4; ++i) {
+        widgets[i] = std::make_unique<DisplayWidget>(metrics, &window);
+        widgets[i]->Left(i % 2 == 0 ? 4320 : 8520);
+        widgets[i]->Top(i < 2 ? 120 : 4080);
+        displays[i] = widgets[i].get();
+    }
+    QPushButton minus;
+    QPushButton plus;
+    DisplayGrid grid(displays, image, minus, plus, metrics);
+    window.show();
+    grid.layout(c.outerWidth, c.outerHeight, false);
+    for (auto& widget : widgets)
+        widget->ShowImage(image);
+    grid.cmdDisp1_Click();
+    QCoreApplication::sendPostedEvents();
+
+    grid.cmdDispFull_Click();
+    QCoreApplication::sendPostedEvents();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const DisplayWidget& display = *widgets[i];
+        EXPECT_FALSE(display.horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(display.verticalScrollBar()->isVisible());
+        EXPECT_EQ(display.viewport()->size(), display.size());
+        EXPECT_LE(zoomedExtent(c.imageWidth, display.Zoom()), display.width());
+        EXPECT_LE(zoomedExtent(c.imageHeight, display.Zoom()), display.height());
+    }
+
+    grid.cmdDispPlus_Click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(
+        widgets[0]->horizontalScrollBar()->isVisible() || widgets[0]->verticalScrollBar()->isVisible());
+}
+
+// The default window is 12690 x 7995 twips inside; the outer size adds nothing offscreen.
+INSTANTIATE_TEST_SUITE_P(Table, FullOnRealDisplays,
+    ::testing::Values(FullCase { "Blank512x480DefaultWindow", 512, 480, 12690, 7995, 15.0f },
+        FullCase { "Board640x480DefaultWindow", 640, 480, 12690, 7995, 15.0f },
+        FullCase { "Board600x400DefaultWindow", 600, 400, 12690, 7995, 15.0f },
+        FullCase { "Board700x700DefaultWindow", 700, 700, 12690, 7995, 15.0f },
+        FullCase { "Board1000x1000DefaultWindow", 1000, 1000, 12690, 7995, 15.0f },
+        FullCase { "Board512x480WindowWithFrame", 512, 480, 12810, 8400, 15.0f },
+        FullCase { "Board512x480At120Dpi", 512, 480, 12690, 7995, 12.0f },
+        FullCase { "Board512x480At110Dpi", 512, 480, 12690, 7995, 1440.0f / 110.0f },
+        FullCase { "Board640x480At144Dpi", 640, 480, 15000, 9000, 10.0f },
+        FullCase { "Board2048x2048LargeWindow", 2048, 2048, 28000, 16000, 15.0f },
+        FullCase { "Board4096x16Strip", 4096, 16, 12690, 7995, 15.0f },
+        FullCase { "Board8x8ZoomedPastTen", 8, 8, 12690, 7995, 15.0f }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

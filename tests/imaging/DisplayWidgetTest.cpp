@@ -218,6 +218,48 @@ TEST_F(DisplayFixture, ScrollBarsOnlyWhenTheZoomedImageIsLarger)
     EXPECT_FALSE(display.verticalScrollBar()->isVisible());
 }
 
+struct BarsCase {
+    const char* name;
+    int imageWidth;
+    int imageHeight;
+    bool horizontal;
+    bool vertical;
+};
+
+class ScrollBarsNeeded : public DisplayFixture, public ::testing::WithParamInterface<BarsCase> { };
+
+// A 100 x 80 display at zoom 1, coming from a zoom that showed both bars: a bar only for an axis
+// whose image exceeds the room left by the other bar. Catches bars decided on the viewport that
+// the earlier bars had shrunk (an image that just fits keeps both bars and hides its edge), and
+// a second bar missing where the first one takes the last rows or columns.
+TEST_P(ScrollBarsNeeded, OnlyWhereTheZoomedImageExceedsTheViewport)
+{
+    const BarsCase& c = GetParam();
+    display.resize(100, 80);
+    showFrame(patternFrame(c.imageWidth, c.imageHeight));
+    display.Zoom(10.0);
+    settle();
+    display.Zoom(1.0);
+    settle();
+    EXPECT_EQ(display.horizontalScrollBar()->isVisible(), c.horizontal);
+    EXPECT_EQ(display.verticalScrollBar()->isVisible(), c.vertical);
+    const QSize view = display.viewport()->size();
+    EXPECT_EQ(display.horizontalScrollBar()->maximum(), std::max(0, c.imageWidth - view.width()));
+    EXPECT_EQ(display.verticalScrollBar()->maximum(), std::max(0, c.imageHeight - view.height()));
+    if (!c.horizontal && !c.vertical) {
+        EXPECT_EQ(view, QSize(100, 80));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScrollBarsNeeded,
+    ::testing::Values(BarsCase { "ExactFit", 100, 80, false, false },
+        BarsCase { "Smaller", 60, 50, false, false }, BarsCase { "WiderOnly", 101, 50, true, false },
+        BarsCase { "WiderAndHeightTakenByTheBar", 101, 80, true, true },
+        BarsCase { "TallerOnly", 60, 81, false, true },
+        BarsCase { "TallerAndWidthTakenByTheBar", 100, 81, true, true },
+        BarsCase { "Larger", 200, 200, true, true }),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Catches a trace that is not drawn, not removed, drawn upside down, or from another row than the
 // middle one.
 TEST_F(DisplayFixture, AScopeTraceAppearsAndDisappears)

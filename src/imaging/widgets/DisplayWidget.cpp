@@ -109,10 +109,25 @@ QRect DisplayWidget::visibleImageRect() const
     return view.intersected(QRect(QPoint(0, 0), zoomedSize()));
 }
 
+QSize DisplayWidget::viewportSizeFor(QSize extent) const
+{
+    // Decided on the whole extent, not on the viewport that the bars shown now have shrunk: else
+    // an image that fits once the bars are gone keeps them and hides its last rows.
+    const QSize whole = maximumViewportSize();
+    const int barHeight = horizontalScrollBar()->sizeHint().height();
+    const int barWidth = verticalScrollBar()->sizeHint().width();
+    bool horizontal = extent.width() > whole.width();
+    bool vertical = extent.height() > whole.height();
+    // One bar takes room from the other axis, which may then need its bar too.
+    vertical = vertical || (horizontal && extent.height() > whole.height() - barHeight);
+    horizontal = horizontal || (vertical && extent.width() > whole.width() - barWidth);
+    return { whole.width() - (vertical ? barWidth : 0), whole.height() - (horizontal ? barHeight : 0) };
+}
+
 void DisplayWidget::updateScrollBars()
 {
     const QSize extent = zoomedSize();
-    const QSize view = viewport()->size();
+    const QSize view = viewportSizeFor(extent);
     const auto step = static_cast<int>(std::clamp(std::ceil(m_zoom), 1.0, 64.0));
     horizontalScrollBar()->setRange(0, std::max(0, extent.width() - view.width()));
     horizontalScrollBar()->setPageStep(std::max(1, view.width()));

@@ -60,6 +60,8 @@ private:
     // The part of the zoomed image inside the viewport, in zoomed-image pixels.
     QRect visibleImageRect() const;
     std::optional<int32_t> rowUnderPointer() const;
+    // The viewport's size once the bars the zoomed extent needs are shown and the others hidden.
+    QSize viewportSizeFor(QSize extent) const;
     void updateScrollBars();
     void pointerMoved(std::optional<QPoint> position);
     void paintBackgroundAround(QPainter& painter, const QRect& visible) const;
