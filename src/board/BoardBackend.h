@@ -20,7 +20,8 @@ struct BoardSettings {
 };
 
 // A backend's outcome: 0, or a documented error code with its reason in words for the operator
-// (which channel, which source or camera, what happened).
+// (which channel, which source or camera, what happened). The front end logs the reason as it is
+// and answers it from GetErrorReason, so it is a whole line ("Grab failed: camera A is lost").
 struct BoardOutcome {
     int32_t code = 0;
     QString reason;
@@ -30,6 +31,7 @@ struct BoardOutcome {
 
 // What an opened backend tells the front end about the board it makes.
 struct BoardDescription {
+    // 7 is the two-channel board (channels 0 and 1), any other type has four channels.
     int32_t boardType = 6;
     int32_t pairFactor = 1;
     // The power-on values of the settings.
@@ -44,11 +46,14 @@ enum class BoardSetting { ChannelMode, Channel, TriggerMode, ImageType, BinLevel
 // One kind of board behind the front end (BoardFrontEnd): the simulated board, GenICam cameras,
 // GStreamer sources. The front end owns the LumoVideo contract (states, ranges, refusals, error
 // codes and reasons); a backend only opens its sources and captures channels into frames.
+// The front end calls frameSize, apply, capture and grabBoundUs only between a good open and the
+// next close, with settings inside their ranges, on the thread that calls LumoVideo.
 class BoardBackend {
 public:
     virtual ~BoardBackend() = default;
 
-    // Opens the sources the configuration file names; the front end has closed the board before.
+    // Opens the sources the configuration file names; the front end has closed the board before,
+    // and closes it again after a failed open, so a backend may leave what it opened to close().
     virtual BoardOutcome open(const QString& path, BoardDescription& description) = 0;
     // Releases every source; returns at once, even when a device stopped answering.
     virtual void close() = 0;
@@ -63,16 +68,19 @@ public:
         (void)settings;
         return {};
     }
-    // Captures each channel (ascending, each with a bound image) into frames[i], in the planes the
-    // image type asks for; a null frame leaves that channel's image as it is. Never returns later
-    // than grabBoundUs(settings) after the call.
+    // Captures each channel (ascending, each with a bound image) into frames[i] (null on entry),
+    // in the planes the image type asks for, each with its captureTimeUs; a null frame leaves that
+    // channel's image as it is. The front end publishes the frames only on success, so a failed
+    // capture changes no image. Never returns later than grabBoundUs(settings) after the call.
     virtual BoardOutcome capture(const std::vector<int>& channels, const BoardSettings& settings,
         std::vector<std::shared_ptr<const ImageFrame>>& frames)
         = 0;
     // The longest one capture may take with these settings, in microseconds.
     virtual int64_t grabBoundUs(const BoardSettings& settings) const = 0;
-    // Called before the front end carries out a LumoVideo call; a backend that injects failing
-    // calls throws ComponentError here.
+    // Called before the front end carries out a LumoVideo call (every call but ConfFilePath and
+    // GetErrorReason); a backend that injects failing calls throws ComponentError here. Open is
+    // the exception: it is called once the backend has opened (so the file that asks for it is
+    // read), with open true. A Close that throws here still releases the board.
     virtual void beforeCall(const char* operation, bool open)
     {
         (void)operation;

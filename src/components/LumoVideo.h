@@ -19,6 +19,9 @@ public:
     virtual void Close() = 0;
     // 0 after a good Open or Grab, else the error code of the last Open or Grab.
     virtual void GetErrorCode(int32_t& errorCode) = 0;
+    // The reason in words for the code GetErrorCode gives (which channel, which source or camera,
+    // what happened), for the operator and the log; empty when the code is 0.
+    virtual void GetErrorReason(QString& reason) = 0;
     // Times the channel count, halved: the number of channel pairs.
     virtual void GetPairFactor(int32_t& pairFactor) = 0;
     // 6 four-channel board, 7 two-channel board.

@@ -92,6 +92,21 @@ TEST_F(InProcessCameras, PairModeCapturesThePairAndLeavesTheCameralessChannelBla
     EXPECT_NE(m_images.frame(1), second);
 }
 
+// Catches a frame without its time stamp, or one on another clock than the monotonic one.
+TEST_F(InProcessCameras, FramesCarryTheirArrivalOnTheMonotonicClock)
+{
+    ASSERT_EQ(open({ "fake:A", "fake:B" }), 0);
+    m_images.bind(m_board);
+    m_board.SetChannelMode(2);
+    const int64_t before = g_get_monotonic_time();
+    ASSERT_EQ(grab(), 0);
+    const int64_t after = g_get_monotonic_time();
+    for (int channel : { 0, 1 }) {
+        EXPECT_GE(m_images.frame(channel)->captureTimeUs, before) << channel;
+        EXPECT_LE(m_images.frame(channel)->captureTimeUs, after) << channel;
+    }
+}
+
 struct SelectionCase {
     const char* fault;
     int32_t mode, channel, code;

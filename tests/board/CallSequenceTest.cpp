@@ -1,5 +1,6 @@
 #include "BoardError.h"
 #include "BoardTestSupport.h"
+#include "ComponentError.h"
 #include "FrameImages.h"
 
 #include <gtest/gtest.h>

@@ -49,6 +49,10 @@ TEST_P(GrabTiming, GrabWaitsAsTheCameraDoes)
     ASSERT_EQ(rig.clock.waits.size(), 1u);
     EXPECT_EQ(rig.clock.waits[0], c.waitUs);
     EXPECT_EQ(rig.frames()[0] != before[0], c.code == 0);
+    // A frame is stamped when it is ready, after the wait, not when the grab began.
+    if (c.code == 0) {
+        EXPECT_EQ(rig.frames()[0]->captureTimeUs, rig.clock.now);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GrabTiming, ::testing::ValuesIn(kTimings),

@@ -33,6 +33,14 @@ void FakeVideo::GetErrorCode(int32_t& errorCode)
     errorCode = m_errorCode;
 }
 
+void FakeVideo::GetErrorReason(QString& reason)
+{
+    call(QStringLiteral("GetErrorReason"));
+    reason.clear();
+    if (m_errorCode != 0)
+        reason = errorReason.isEmpty() ? QStringLiteral("error %1").arg(m_errorCode) : errorReason;
+}
+
 void FakeVideo::GetPairFactor(int32_t& value)
 {
     call(QStringLiteral("GetPairFactor"));

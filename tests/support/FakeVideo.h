@@ -24,6 +24,8 @@ public:
     int32_t binLevel = 128;
     int32_t exposure = 5000;
     int32_t offset = 0;
+    // What GetErrorReason gives for a non-zero code; "error N" when left empty.
+    QString errorReason;
     FailureSet failures;
     QString confFilePath;
 
@@ -31,6 +33,7 @@ public:
     void Open() override;
     void Close() override;
     void GetErrorCode(int32_t& errorCode) override;
+    void GetErrorReason(QString& reason) override;
     void GetPairFactor(int32_t& value) override;
     void GetBoardType(int32_t& value) override;
     void SelectChannel(int32_t channel) override;

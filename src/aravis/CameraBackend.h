@@ -1,0 +1,58 @@
+#pragma once
+
+#include "BoardBackend.h"
+#include "CameraConfig.h"
+#include "GenICamCamera.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// GenICam cameras, one per channel, as a backend of the board front end, configured by an .ini
+// file with [board] backend=aravis (docs/board-config.md). Every camera fault becomes an error
+// code (docs/error-codes.md); a capture waits at most the exposure plus the file's margin (plus
+// the trigger timeout in external trigger mode).
+//
+// Frames carry their arrival time: g_get_monotonic_time() when the camera's whole frame was
+// taken from the stream, on the system's monotonic clock. (The camera's own time stamp counts
+// on the camera's clock, and Aravis' system time stamp on the wall clock, which may jump.)
+class CameraBackend : public BoardBackend {
+public:
+    explicit CameraBackend(GenICamCamera::Opener opener = GenICamCamera::aravisOpener());
+    ~CameraBackend() override;
+
+    BoardOutcome open(const QString& path, BoardDescription& description) override;
+    void close() override;
+    // A channel without a camera is black at the size of the first camera.
+    QSize frameSize(int channel) const override;
+    // Exposure, offset (as BlackLevel, on the cameras that have it) and trigger mode go to every
+    // camera; a refusal (code 223, or 221 from a camera that stopped answering) sets the cameras
+    // already changed back to the value in force.
+    BoardOutcome apply(BoardSetting changed, const BoardSettings& settings) override;
+    // Captured channels without a camera keep their black image (a null frame).
+    BoardOutcome capture(const std::vector<int>& channels, const BoardSettings& settings,
+        std::vector<std::shared_ptr<const ImageFrame>>& frames) override;
+    int64_t grabBoundUs(const BoardSettings& settings) const override;
+
+private:
+    struct Capture {
+        size_t index; // in the front end's channel list
+        GenICamCamera* camera;
+    };
+
+    BoardOutcome openCameras();
+    BoardOutcome applyPowerOn(BoardDescription& description);
+    // Hands one setting's value to a camera; false with a reason when the camera refuses it.
+    bool send(GenICamCamera& camera, BoardSetting setting, const BoardSettings& settings, QString& reason);
+    BoardOutcome captureAll(const std::vector<Capture>& all, const BoardSettings& settings,
+        std::vector<std::shared_ptr<const ImageFrame>>& frames);
+    int32_t timeoutCode(GenICamCamera& camera, int32_t triggerMode) const;
+    // A camera known to be gone fails the grab at once instead of being waited for.
+    static bool unavailable(const GenICamCamera& camera, int32_t triggerMode);
+
+    GenICamCamera::Opener m_opener;
+    CameraConfig m_config;
+    // The settings the cameras hold now, to set back after a refusal.
+    BoardSettings m_inForce;
+    std::array<std::unique_ptr<GenICamCamera>, CameraConfig::kChannelSlots> m_cameras;
+};

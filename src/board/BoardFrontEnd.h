@@ -1,0 +1,124 @@
+#pragma once
+
+#include "BoardBackend.h"
+#include "LumoVideo.h"
+
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The board behind LumoVideo, written once for every backend. It owns the contract: the settings
+// and their ranges, the states, the refusals with their codes and reasons, the error code and
+// reason of the last Open and Grab. The backend (BoardBackend.h) only opens its sources and
+// captures channels into frames.
+//
+// States: Closed (before the first good Open, after Close or a failed Open), Open (configured,
+// no image bound) and ImagesBound (at least one image attached). Every call is answered in every
+// state: Open reopens, Close on a closed board does nothing, Grab outside ImagesBound reports an
+// error code, setters on a closed board are ignored, getters always answer (docs/error-codes.md).
+class BoardFrontEnd : public LumoVideo {
+public:
+    enum class State { Closed, Open, ImagesBound };
+
+    // The value ranges of the settings; a value outside is refused and the one in force kept.
+    struct Range {
+        int32_t low;
+        int32_t high;
+    };
+    static constexpr Range kOffset { -512, 511 };
+    static constexpr Range kExposureUs { 1, 1000000 };
+    static constexpr Range kImageType { 0, 2 };
+    static constexpr Range kBinLevel { 0, 255 };
+    static constexpr Range kChannelMode { 1, 2 };
+    static constexpr Range kTriggerMode { 0, 2 };
+    static constexpr int kChannelSlots = 4;
+
+    explicit BoardFrontEnd(std::unique_ptr<BoardBackend> backend);
+    ~BoardFrontEnd() override;
+    BoardFrontEnd(const BoardFrontEnd&) = delete;
+    BoardFrontEnd& operator=(const BoardFrontEnd&) = delete;
+
+    void ConfFilePath(const QString& path) override;
+    void Open() override;
+    void Close() override;
+    void GetErrorCode(int32_t& errorCode) override;
+    void GetErrorReason(QString& reason) override;
+    void GetPairFactor(int32_t& pairFactor) override;
+    void GetBoardType(int32_t& boardType) override;
+    void SelectChannel(int32_t channel) override;
+    void GetOffset(int32_t& offset) override;
+    void SetOffset(int32_t offset) override;
+    void GetExposure(int32_t& microseconds) override;
+    void SetExposure(int32_t microseconds) override;
+    void SetImageType(int32_t imageType) override;
+    void GetBinLevel(int32_t& level) override;
+    void SetBinLevel(int32_t level) override;
+    void SetChannelMode(int32_t mode) override;
+    void SetTriggerMode(int32_t mode) override;
+    void Grab() override;
+    // The board keeps a reference to the image until Close, a reopen or its own destruction.
+    void AttachImage(int32_t& channel, LumoImage& image) override;
+    void SetupImage(int32_t& channel, LumoImage& image) override;
+
+    State state() const { return m_state; }
+    bool isOpen() const { return m_state != State::Closed; }
+    // The longest the next Grab may take with the settings in force, in microseconds (0 when closed).
+    int64_t grabBoundUs() const;
+    // The one-line reason of the last refusal or error, also written to the lumo.board log.
+    const QString& lastReason() const { return m_lastReason; }
+    // Where reasons go; the lumo.board log unless replaced (tests and lumograb collect them).
+    void setReasonSink(std::function<void(const QString&)> sink) { m_sink = std::move(sink); }
+
+protected:
+    // For a board that chooses its backend by the file: it names the first with useBackend in its
+    // constructor and owns its backends; they must outlive the front end's calls.
+    BoardFrontEnd() = default;
+    void useBackend(BoardBackend& backend) { m_backend = &backend; }
+    BoardBackend& backend() const { return *m_backend; }
+    // Called by every Open once the board is released, before the backend opens the file: a board
+    // that chooses its backend switches here with useBackend; a refusal fails the Open with its
+    // code and reason.
+    virtual BoardOutcome chooseBackend(const QString& path)
+    {
+        (void)path;
+        return {};
+    }
+
+private:
+    // The one way a refusal or an error leaves the board: kept as the last reason, then handed to
+    // the sink or logged (warnings for errors and refused values, info for calls a closed board ignores).
+    void report(QtMsgType kind, const QString& reason);
+    // Refuses a call on a closed board with a reason; true when the call may go on.
+    bool requireOpen(const char* operation);
+    bool validSlot(const char* operation, int32_t channel);
+    void describe(const char* operation, int32_t BoardDescription::*field, int32_t& value);
+    void get(const char* operation, int32_t BoardSettings::*field, int32_t& value);
+    // Range check, then the backend's own word on the new value; the old value stays on either refusal.
+    void set(const char* operation, BoardSetting setting, int32_t value, Range range,
+        int32_t BoardSettings::*field);
+    void release();
+    // The outcome of an Open or Grab: becomes what GetErrorCode and GetErrorReason answer.
+    void settle(const BoardOutcome& outcome);
+    BoardOutcome openBackend();
+    BoardOutcome grabOnce();
+    BoardOutcome refuseGrab(int32_t code, const QString& reason);
+    int32_t channelCount() const { return m_description.boardType == 7 ? 2 : 4; }
+
+    std::unique_ptr<BoardBackend> m_ownBackend;
+    BoardBackend* m_backend = nullptr;
+    std::function<void(const QString&)> m_sink;
+    QString m_path;
+    QString m_lastReason;
+    State m_state = State::Closed;
+    int32_t m_errorCode = 0;
+    QString m_errorReason;
+    BoardDescription m_description;
+    BoardSettings m_settings;
+    // A setting the backend refused, reported once by the next grab.
+    BoardOutcome m_refused;
+    std::array<LumoImage*, kChannelSlots> m_bound {};
+    std::vector<int> m_channels;
+    std::vector<std::shared_ptr<const ImageFrame>> m_frames;
+};

@@ -1,0 +1,153 @@
+#include "SimulatedBackend.h"
+
+#include "Binarizer.h"
+#include "BoardConfigParser.h"
+#include "BoardError.h"
+#include "LevelTable.h"
+#include "SteadyBoardClock.h"
+
+#include <algorithm>
+#include <cstring>
+
+SimulatedBackend::SimulatedBackend()
+    : m_ownClock(std::make_unique<SteadyBoardClock>())
+    , m_clock(*m_ownClock)
+{
+}
+
+SimulatedBackend::SimulatedBackend(BoardClock& clock)
+    : m_clock(clock)
+{
+}
+
+SimulatedBackend::~SimulatedBackend() = default;
+
+void SimulatedBackend::close()
+{
+    for (auto& pool : m_pools)
+        pool.clear();
+    for (auto& replay : m_replays)
+        replay = ReplaySource();
+    m_faults = FaultInjector();
+}
+
+BoardOutcome SimulatedBackend::open(const QString& path, BoardDescription& description)
+{
+    const BoardConfigParser::Result parsed = BoardConfigParser::parse(path);
+    if (parsed.code != 0)
+        return { parsed.code, parsed.reason };
+    m_config = parsed.config;
+    if (m_config.faults.openError != 0) {
+        return { m_config.faults.openError,
+            QStringLiteral("Open fails with error %1 (faults/open_error)").arg(m_config.faults.openError) };
+    }
+    if (BoardOutcome replays = loadReplays(); replays.failed())
+        return replays;
+    description.boardType = m_config.boardType;
+    description.pairFactor = m_config.pairFactor;
+    description.binLevel = m_config.binLevel;
+    description.exposureUs = m_config.exposureUs;
+    description.offset = m_config.offset;
+    m_faults = FaultInjector(m_config.faults);
+    m_frameClock = FrameClock(
+        { m_config.framePeriodUs, m_config.triggerPeriodUs, m_config.triggerTimeoutUs }, m_clock.nowUs());
+    m_pattern = TestPatternGenerator(m_config.width, m_config.height);
+    m_scratch.assign(static_cast<size_t>(m_config.width) * static_cast<size_t>(m_config.height), 0);
+    m_grabCount = 0;
+    m_frameNumber = 0;
+    return {};
+}
+
+BoardOutcome SimulatedBackend::loadReplays()
+{
+    int64_t budget = BoardLimits::kMaxReplayPixels;
+    for (size_t slot = 0; slot < m_replays.size(); ++slot) {
+        const ChannelConfig& channel = m_config.channels[slot];
+        if (channel.source != ChannelConfig::Source::Replay)
+            continue;
+        const ReplaySource::Result result
+            = m_replays[slot].load(channel.images, m_config.width, m_config.height, budget);
+        if (result.code != 0)
+            return { result.code, result.reason };
+    }
+    return {};
+}
+
+QSize SimulatedBackend::frameSize(int channel) const
+{
+    (void)channel;
+    return { m_config.width, m_config.height };
+}
+
+void SimulatedBackend::beforeCall(const char* operation, bool open)
+{
+    // Only an open board has a file that asks for a failing call.
+    if (open)
+        m_faults.check(operation);
+}
+
+int64_t SimulatedBackend::grabBoundUs(const BoardSettings& settings) const
+{
+    if (m_config.framePeriodUs <= 0)
+        return 0;
+    switch (settings.triggerMode) {
+    case 1:
+        return settings.exposureUs;
+    case 2:
+        return m_config.triggerTimeoutUs + settings.exposureUs;
+    default:
+        return m_config.framePeriodUs;
+    }
+}
+
+BoardOutcome SimulatedBackend::capture(const std::vector<int>& channels, const BoardSettings& settings,
+    std::vector<std::shared_ptr<const ImageFrame>>& frames)
+{
+    ++m_grabCount;
+    const FrameClock::Plan plan
+        = m_frameClock.plan(settings.triggerMode, settings.exposureUs, m_clock.nowUs());
+    m_clock.waitUntilUs(plan.readyAtUs);
+    if (plan.timedOut) {
+        return { BoardError::TriggerTimeout,
+            QStringLiteral("Grab failed: no external trigger within %1 us").arg(m_config.triggerTimeoutUs) };
+    }
+    if (const int32_t injected = m_faults.grabError(m_grabCount))
+        return { injected,
+            QStringLiteral("Grab %1 fails with error %2 (faults)").arg(m_grabCount).arg(injected) };
+    const int64_t capturedAtUs = m_clock.nowUs();
+    const auto content = static_cast<ImageContent>(settings.imageType);
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const auto slot = static_cast<size_t>(channels[i]);
+        std::shared_ptr<ImageFrame> frame = m_pools[slot].acquire(m_config.width, m_config.height, content);
+        frame->captureTimeUs = capturedAtUs;
+        fillChannel(channels[i], settings, *frame);
+        frames[i] = std::move(frame);
+    }
+    ++m_frameNumber;
+    return {};
+}
+
+void SimulatedBackend::fillChannel(int channel, const BoardSettings& settings, ImageFrame& frame)
+{
+    // Grey levels land in the frame's grey plane, or in the board's scratch plane when the frame
+    // carries the binarized plane alone.
+    uint8_t* levels = frame.hasGrey() ? frame.grey.data() : m_scratch.data();
+    const size_t pixels = m_scratch.size();
+    const bool triggered = settings.triggerMode == 1 || settings.triggerMode == 2;
+    const double gain = triggered ? double(settings.exposureUs) / double(m_config.exposureReferenceUs) : 1.0;
+    const LevelTable table(gain, settings.offset);
+    switch (m_config.channels[static_cast<size_t>(channel)].source) {
+    case ChannelConfig::Source::Replay:
+        table.apply(m_replays[static_cast<size_t>(channel)].frame(m_frameNumber), levels, pixels);
+        break;
+    case ChannelConfig::Source::Black:
+        std::memset(levels, table[0], pixels);
+        break;
+    case ChannelConfig::Source::Pattern:
+        m_pattern.render(channel, m_frameNumber, levels);
+        table.apply(levels, levels, pixels);
+        break;
+    }
+    if (frame.hasBinary())
+        Binarizer::binarize(levels, frame.width, frame.height, settings.binLevel, frame.binary.data());
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "BoardBackend.h"
+#include "BoardClock.h"
+#include "BoardConfig.h"
+#include "FaultInjector.h"
+#include "FrameClock.h"
+#include "FramePool.h"
+#include "ReplaySource.h"
+#include "TestPatternGenerator.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The simulated KM3720 board as a backend of the front end, configured by an .ini file
+// (docs/board-config.md): test patterns or replayed images per channel, the camera's frame
+// timing on a BoardClock, and the faults the file injects (error codes on Open and Grab, an
+// operation that throws ComponentError).
+//
+// Frames carry the clock's time at the moment the frame is ready (after the grab's wait), which
+// on the real clock is std::chrono::steady_clock, the system's monotonic clock.
+class SimulatedBackend : public BoardBackend {
+public:
+    // The real clock (SteadyBoardClock): grabs wait as a camera does.
+    SimulatedBackend();
+    // An injected clock; it must outlive the backend.
+    explicit SimulatedBackend(BoardClock& clock);
+    ~SimulatedBackend() override;
+
+    BoardOutcome open(const QString& path, BoardDescription& description) override;
+    void close() override;
+    QSize frameSize(int channel) const override;
+    BoardOutcome capture(const std::vector<int>& channels, const BoardSettings& settings,
+        std::vector<std::shared_ptr<const ImageFrame>>& frames) override;
+    // The frame clock's longest wait: a frame period, the exposure, or the trigger timeout plus
+    // the exposure in external trigger mode; 0 with frame period 0.
+    int64_t grabBoundUs(const BoardSettings& settings) const override;
+    // Throws for the operation the open file names in [faults] fail_operation.
+    void beforeCall(const char* operation, bool open) override;
+
+private:
+    BoardOutcome loadReplays();
+    void fillChannel(int channel, const BoardSettings& settings, ImageFrame& frame);
+
+    std::unique_ptr<BoardClock> m_ownClock;
+    BoardClock& m_clock;
+    BoardConfig m_config;
+    FaultInjector m_faults;
+    FrameClock m_frameClock;
+    TestPatternGenerator m_pattern;
+    std::array<ReplaySource, BoardLimits::kChannelSlots> m_replays;
+    std::array<FramePool, BoardLimits::kChannelSlots> m_pools;
+    std::vector<uint8_t> m_scratch;
+    int64_t m_grabCount = 0;
+    int64_t m_frameNumber = 0;
+};
