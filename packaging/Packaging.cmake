@@ -27,8 +27,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # dpkg-shlibdeps finds the packages of the libraries the programs load; the platform plugin that
-# puts a window on the screen and the face that draws the Japanese interface are loaded at run
-# time, so they are named. The package test checks the result against the binaries.
+# puts a window on the screen, the face that draws the Japanese interface and the image plugin
+# that writes TIFF files are loaded at run time, so they are named. The package test checks the
+# result against the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk, qt6-image-formats-plugins")
 include(CPack)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev
-          fonts-noto-cjk libaravis-dev libusb-1.0-0-dev "$@")
+          fonts-noto-cjk qt6-image-formats-plugins libaravis-dev libusb-1.0-0-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -89,7 +89,33 @@ INSTANTIATE_TEST_SUITE_P(Table, RoundTrip,
         RoundTripCase { "png", ImageContent::Grey }, RoundTripCase { "png", ImageContent::Binary },
         RoundTripCase { "pgm", ImageContent::Grey }, RoundTripCase { "pgm", ImageContent::Binary },
         RoundTripCase { "ppm", ImageContent::Grey }, RoundTripCase { "pbm", ImageContent::Binary },
-        RoundTripCase { "xbm", ImageContent::Binary }, RoundTripCase { "raw", ImageContent::Grey }));
+        RoundTripCase { "xbm", ImageContent::Binary }, RoundTripCase { "tif", ImageContent::Grey },
+        RoundTripCase { "tiff", ImageContent::Binary }, RoundTripCase { "TIF", ImageContent::Both },
+        RoundTripCase { "raw", ImageContent::Grey }));
+
+struct ContentCase {
+    const char* name;
+    const char* fileName;
+    QByteArray magic;
+};
+
+class FileContent : public WriterFixture, public ::testing::WithParamInterface<ContentCase> { };
+
+// Reading back decodes by content, so it cannot tell a TIFF name holding BMP bytes: the first
+// bytes can. Catches a format table entry that is ignored or a plugin that is missing.
+TEST_P(FileContent, FollowsTheExtension)
+{
+    save(pathOf(QString::fromUtf8(GetParam().fileName)), patternFrame(9, 5, ImageContent::Grey));
+    EXPECT_EQ(contentsOf(pathOf(QString::fromUtf8(GetParam().fileName))).left(GetParam().magic.size()),
+        GetParam().magic);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileContent,
+    ::testing::Values(ContentCase { "Tif", "0_a.tif", QByteArray("II*\0", 4) },
+        ContentCase { "Tiff", "0_a.Tiff", QByteArray("II*\0", 4) },
+        ContentCase { "Png", "0_a.png", QByteArray("\x89PNG") },
+        ContentCase { "UnknownIsBmp", "0_a.raw", QByteArray("BM") }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct BmpHeaderCase {
     ImageContent content;
