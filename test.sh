@@ -5,8 +5,10 @@ cd "$(dirname "$0")"
 preset="${1:-default}"
 
 # Xvfb and xdotool drive the real window end to end; dpkg-dev finds the .deb's library
-# dependencies; clang builds the fuzz target.
-tools/setup.sh xvfb xauth xdotool dpkg-dev clang libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy
+# dependencies, lintian, appstream and desktop-file-utils check the package; clang builds the fuzz
+# target.
+tools/setup.sh xvfb xauth xdotool dpkg-dev lintian appstream desktop-file-utils clang libclang-rt-14-dev \
+  libbenchmark-dev clang-format clang-tidy
 
 # Every C++ file keeps the project's .clang-format.
 tools/check-format.sh
@@ -15,6 +17,12 @@ if [ "${CI:-}" = true ]; then export LUMO_WERROR=ON; fi
 # The benchmarks are built (so they cannot rot) but never run here; ./bench.sh runs them.
 cmake --preset "$preset" -DLUMO_BENCH=ON ${LUMO_WERROR:+-DLUMO_WERROR=$LUMO_WERROR} >/dev/null
 cmake --build --preset "$preset"
+# The package test checks the package of the release build, so that build is made here exactly as
+# ./run.sh makes it (no -Werror, no benchmarks): the two commands never rebuild each other's work.
+if [ "$preset" = default ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release
+fi
 ctest --preset "$preset" -j "$(nproc)"
 
 # A short fuzz of the board's configuration file; ./fuzz.sh SECONDS runs a longer one.

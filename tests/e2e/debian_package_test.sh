@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack and checks what it installs and what it depends on: the two
-# programs, the launcher, its icon and every sample, nothing else; a dependency for every library
-# the programs load, the platform plugin and the CJK fonts, each a real Debian package.
-# Usage: debian_package_test.sh BUILD_DIR SOURCE_DIR
-# Exits 77 (skipped) when dpkg-deb is missing.
+# Builds the Debian package of the release build with CPack and checks it: its files (the two
+# programs, their manual pages, the launcher, its icon and AppStream entry, the copyright and
+# changelog, every sample, nothing else); a dependency for every library the programs load, the
+# platform plugin and the CJK fonts, each a real Debian package; an optimised build inside; and
+# no finding of lintian (error or warning), appstreamcli or desktop-file-validate.
+# Usage: debian_package_test.sh SOURCE_DIR
+# The release build (build/release, the release preset's folder) is configured and brought up to
+# date here exactly as ./run.sh does it; ./test.sh builds it before the tests, so that costs nothing
+# then. Exits 77 (skipped) when dpkg-deb is missing.
 set -euo pipefail
 
-build=$1 source=$2
+source=$1
 command -v dpkg-deb >/dev/null || { echo "SKIP: dpkg-deb is not installed"; exit 77; }
+for tool in lintian appstreamcli desktop-file-validate; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (./test.sh installs it)"; exit 1; }
+done
 
 out=$(mktemp -d "${TMPDIR:-/tmp}/lumo-deb-XXXXXX")
 trap 'rm -rf "$out"' EXIT
 failures=0
 problem() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Few jobs: the other tests run beside this one.
+(cd "$source" && cmake --preset release >/dev/null && cmake --build --preset release -j 4 >"$out/build.log" 2>&1) ||
+    { tail -n 40 "$out/build.log"; echo "FAIL: the release build"; exit 1; }
+build=$source/build/release
+grep -qx 'CMAKE_BUILD_TYPE:STRING=RelWithDebInfo' "$build/CMakeCache.txt" ||
+    problem "the package is not made from an optimised build ($build)"
 
 (cd "$out" && cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1) ||
     { cat "$out/cpack.log"; echo "FAIL: cpack"; exit 1; }
@@ -27,7 +41,10 @@ deb=${debs[0]}
 dpkg-deb -c "$deb" | awk '$1 ~ /^-/ { print substr($6, 3) }' | sort >"$out/files"
 {
     printf '%s\n' usr/bin/lumosample usr/bin/lumograb usr/share/applications/lumosample.desktop \
-        usr/share/icons/hicolor/scalable/apps/lumosample.svg
+        usr/share/icons/hicolor/scalable/apps/lumosample.svg \
+        usr/share/metainfo/org.lumosample.lumosample.metainfo.xml \
+        usr/share/man/man1/lumosample.1.gz usr/share/man/man1/lumograb.1.gz \
+        usr/share/doc/lumosample/copyright usr/share/doc/lumosample/changelog.gz
     (cd "$source/samples" && find . -type f | sed 's|^\./|usr/share/lumosample/samples/|')
 } | sort >"$out/expected"
 while read -r file; do problem "the package lacks $file"; done < <(comm -13 "$out/files" "$out/expected")
@@ -66,6 +83,25 @@ for program in lumosample lumograb; do
         depends_on "$package" || problem "$program loads $library from $package, which is no dependency"
     done
 done
+
+# The changelog's newest entry and the AppStream entry's newest release name the package's version.
+version=$(dpkg-deb -f "$deb" Version)
+logged=$(zcat "$out/root/usr/share/doc/lumosample/changelog.gz" | sed -n '1s/^lumosample (\([^)]*\)).*/\1/p')
+[ "$logged" = "$version" ] || problem "the changelog's newest entry is \"$logged\", the package's version $version"
+grep -q "<release version=\"$version\"" "$out/root/usr/share/metainfo/org.lumosample.lumosample.metainfo.xml" ||
+    problem "the AppStream entry has no release $version"
+
+# Debian's own checkers. lintian's pedantic and informational notes are shown, not failed on.
+if ! lintian --fail-on error,warning --display-level ">=info" "$deb" >"$out/lintian.log" 2>&1; then
+    problem "lintian: $(grep -E '^[EW]: ' "$out/lintian.log" || cat "$out/lintian.log")"
+fi
+grep -E '^[IP]: ' "$out/lintian.log" || true
+if ! appstreamcli validate-tree --no-net --strict "$out/root" >"$out/appstream.log" 2>&1; then
+    problem "appstreamcli: $(cat "$out/appstream.log")"
+fi
+# desktop-file-validate exits 0 on hints, such as two main categories; any line it prints counts.
+findings=$(desktop-file-validate "$desktop" 2>&1) || true
+[ -z "$findings" ] || problem "desktop-file-validate: $findings"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "PASS: $(basename "$deb"): $(wc -l <"$out/files") files; depends on ${depends[*]}"
