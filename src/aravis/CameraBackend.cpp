@@ -162,13 +162,13 @@ BoardOutcome CameraBackend::captureAll(const std::vector<Capture>& all, const Bo
     const int64_t deadline = g_get_monotonic_time() + grabBoundUs(settings);
     for (const Capture& capture : all)
         capture.camera->flush();
-    QString reason;
     for (const Capture& capture : all) {
-        if (settings.triggerMode == 1 && !capture.camera->softwareTrigger(reason)) {
-            // A camera without the command refuses a setting; one that did not answer is gone.
-            return { capture.camera->silent() ? CameraError::CameraLost : CameraError::SettingRefused,
-                reason };
-        }
+        if (settings.triggerMode != 1)
+            break;
+        // Waits for the camera's answer no later than the grab's own deadline.
+        const GenICamCamera::Outcome triggered = capture.camera->softwareTrigger(deadline);
+        if (triggered.code != 0)
+            return { triggered.code, QStringLiteral("Grab failed: %1").arg(triggered.reason) };
     }
     const auto content = static_cast<ImageContent>(settings.imageType);
     for (const Capture& capture : all) {

@@ -1,11 +1,12 @@
 #include "GenICamCamera.h"
 
+#include "BoardError.h"
+#include "CameraDirectory.h"
 #include "CameraError.h"
 
 #include <arv.h>
 
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -30,35 +31,70 @@ bool meansSilence(const GError* error)
             || error->code == ARV_DEVICE_ERROR_PROTOCOL_ERROR);
 }
 
+// Aravis' buffer status in the operator's words.
+QString statusName(ArvBufferStatus status)
+{
+    switch (status) {
+    case ARV_BUFFER_STATUS_SUCCESS:
+        return QStringLiteral("complete");
+    case ARV_BUFFER_STATUS_CLEARED:
+        return QStringLiteral("cleared before it was filled");
+    case ARV_BUFFER_STATUS_TIMEOUT:
+        return QStringLiteral("its packets stopped coming (timeout)");
+    case ARV_BUFFER_STATUS_MISSING_PACKETS:
+        return QStringLiteral("packets missing");
+    case ARV_BUFFER_STATUS_WRONG_PACKET_ID:
+        return QStringLiteral("a packet with a wrong id");
+    case ARV_BUFFER_STATUS_SIZE_MISMATCH:
+        return QStringLiteral("larger than the camera's payload size");
+    case ARV_BUFFER_STATUS_FILLING:
+        return QStringLiteral("still being filled");
+    case ARV_BUFFER_STATUS_ABORTED:
+        return QStringLiteral("aborted");
+    default:
+        return QStringLiteral("unknown status %1").arg(int(status));
+    }
+}
+
 // Frees the signal handler's share of the lost flag when GLib drops the handler.
 void releaseLostFlag(gpointer flag, GClosure* /*closure*/)
 {
     delete static_cast<std::shared_ptr<std::atomic<bool>>*>(flag);
 }
 
+void onControlLost(void* /*device*/, void* flag)
+{
+    // Called on Aravis' heartbeat thread: only the flag is touched.
+    (*static_cast<std::shared_ptr<std::atomic<bool>>*>(flag))->store(true);
+}
+
+qint64 milliseconds(int64_t us) { return (us + 999) / 1000; }
+
 } // namespace
 
-QString GenICamCamera::take(GError*& error)
-{
-    if (meansSilence(error))
-        m_silent = true;
-    return takeError(error);
-}
+struct GenICamCamera::Handles {
+    ArvCamera* camera = nullptr;
+    ArvStream* stream = nullptr;
+    unsigned long lostHandler = 0;
 
-GenICamCamera::Opener GenICamCamera::aravisOpener()
-{
-    return [](const QString& id, QString& reason) -> ArvCamera* {
-        GError* error = nullptr;
-        ArvCamera* camera = arv_camera_new(id.toUtf8().constData(), &error);
-        reason = takeError(error);
-        return camera;
-    };
-}
+    ~Handles()
+    {
+        // Disconnected first, so that the heartbeat thread never calls into a released flag.
+        if (lostHandler)
+            g_signal_handler_disconnect(arv_camera_get_device(camera), lostHandler);
+        if (stream)
+            g_object_unref(stream);
+        g_object_unref(camera);
+    }
+};
+
+GenICamCamera::Opener GenICamCamera::aravisOpener() { return &CameraDirectory::open; }
 
 GenICamCamera::GenICamCamera(const QString& id, ArvCamera* camera)
     : m_id(id)
-    , m_camera(camera)
+    , m_handles(std::make_shared<Handles>())
 {
+    m_handles->camera = camera;
 }
 
 std::unique_ptr<GenICamCamera> GenICamCamera::open(const QString& id, const Opener& opener, Outcome& outcome)
@@ -77,214 +113,286 @@ std::unique_ptr<GenICamCamera> GenICamCamera::open(const QString& id, const Open
 
 bool GenICamCamera::start(Outcome& outcome)
 {
+    ArvCamera* camera = m_handles->camera;
     // Values outside a feature's bounds are refused by the camera description, not sent as they are.
-    arv_camera_set_range_check_policy(m_camera, ARV_RANGE_CHECK_POLICY_ENABLE);
+    arv_camera_set_range_check_policy(camera, ARV_RANGE_CHECK_POLICY_ENABLE);
     GError* error = nullptr;
     const auto refuse = [&](const char* what) {
+        if (meansSilence(error))
+            m_silent = true;
         outcome = { CameraError::FeatureRefusedAtOpen,
-            QStringLiteral("camera %1 refuses %2: %3").arg(m_id, QLatin1String(what), take(error)) };
+            QStringLiteral("camera %1 refuses %2: %3").arg(m_id, QLatin1String(what), takeError(error)) };
         return false;
     };
-    arv_camera_set_pixel_format(m_camera, ARV_PIXEL_FORMAT_MONO_8, &error);
+    arv_camera_set_pixel_format(camera, ARV_PIXEL_FORMAT_MONO_8, &error);
     if (error)
         return refuse("the pixel format Mono8");
     gint x = 0, y = 0;
-    arv_camera_get_region(m_camera, &x, &y, &m_width, &m_height, &error);
+    arv_camera_get_region(camera, &x, &y, &m_width, &m_height, &error);
     if (error || m_width <= 0 || m_height <= 0)
         return refuse("its image size");
-    m_hasBlackLevel = arv_camera_is_black_level_available(m_camera, nullptr);
-    if (arv_camera_is_feature_available(m_camera, "TriggerMode", nullptr)) {
-        arv_camera_clear_triggers(m_camera, &error);
+    readBlackLevelRange();
+    if (arv_camera_is_feature_available(camera, "TriggerMode", nullptr)) {
+        arv_camera_clear_triggers(camera, &error);
         if (error)
             return refuse("free running");
     }
-    arv_camera_set_acquisition_mode(m_camera, ARV_ACQUISITION_MODE_CONTINUOUS, &error);
+    arv_camera_set_acquisition_mode(camera, ARV_ACQUISITION_MODE_CONTINUOUS, &error);
     if (error)
         return refuse("continuous acquisition");
-    const guint payload = arv_camera_get_payload(m_camera, &error);
+    const guint payload = arv_camera_get_payload(camera, &error);
     if (error || payload == 0)
         return refuse("its payload size");
-    m_stream = arv_camera_create_stream(m_camera, nullptr, nullptr, &error);
-    if (!m_stream)
+    m_handles->stream = arv_camera_create_stream(camera, nullptr, nullptr, &error);
+    if (!m_handles->stream)
         return refuse("a stream");
     for (int i = 0; i < kStreamBuffers; ++i)
-        arv_stream_push_buffer(m_stream, arv_buffer_new_allocate(payload));
-    ArvDevice* device = arv_camera_get_device(m_camera);
-    m_lostHandler = g_signal_connect_data(device, "control-lost", G_CALLBACK(&GenICamCamera::onControlLost),
-        new std::shared_ptr<std::atomic<bool>>(m_lost), &releaseLostFlag, GConnectFlags(0));
-    arv_camera_start_acquisition(m_camera, &error);
+        arv_stream_push_buffer(m_handles->stream, arv_buffer_new_allocate(payload));
+    m_handles->lostHandler
+        = g_signal_connect_data(arv_camera_get_device(camera), "control-lost", G_CALLBACK(&onControlLost),
+            new std::shared_ptr<std::atomic<bool>>(m_lost), &releaseLostFlag, GConnectFlags(0));
+    arv_camera_start_acquisition(camera, &error);
     if (error)
         return refuse("to start acquisition");
     m_acquiring = true;
     return true;
 }
 
-void GenICamCamera::onControlLost(void* /*device*/, void* flag)
+void GenICamCamera::readBlackLevelRange()
 {
-    // Called on Aravis' heartbeat thread: only the flag is touched.
-    (*static_cast<std::shared_ptr<std::atomic<bool>>*>(flag))->store(true);
-}
-
-void GenICamCamera::stop()
-{
-    if (!m_acquiring)
+    ArvCamera* camera = m_handles->camera;
+    ArvDevice* device = arv_camera_get_device(camera);
+    GError* error = nullptr;
+    BlackLevelMapping::Range range;
+    if (ARV_IS_GC_FLOAT(arv_device_get_feature(device, "BlackLevel"))) {
+        m_blackLevelIsFloat = true;
+        arv_camera_get_float_bounds(camera, "BlackLevel", &range.minimum, &range.maximum, &error);
+        if (!error)
+            range.increment = arv_camera_get_float_increment(camera, "BlackLevel", &error);
+    } else if (ARV_IS_GC_INTEGER(arv_device_get_feature(device, "BlackLevelRaw"))) {
+        m_blackLevelIsFloat = false;
+        gint64 minimum = 0, maximum = 0;
+        arv_camera_get_integer_bounds(camera, "BlackLevelRaw", &minimum, &maximum, &error);
+        range = { double(minimum), double(maximum), 1.0 };
+        if (!error)
+            range.increment = double(arv_camera_get_integer_increment(camera, "BlackLevelRaw", &error));
+    } else {
         return;
-    m_acquiring = false;
-    // A silent camera would only make the stop command wait for its retries.
-    if (!silent())
-        arv_camera_stop_acquisition(m_camera, nullptr);
+    }
+    // Bounds a camera cannot mean leave the offset to the pixels, as on a camera without the feature.
+    m_hasBlackLevel = !error && BlackLevelMapping::usable(range);
+    g_clear_error(&error);
+    m_blackLevelRange = range;
 }
 
 GenICamCamera::~GenICamCamera()
 {
-    stop();
-    // Disconnected here, so that the heartbeat thread never calls into a destroyed object.
-    if (m_lostHandler)
-        g_signal_handler_disconnect(arv_camera_get_device(m_camera), m_lostHandler);
-    dispose();
+    const bool stopAcquisition = m_acquiring && !silent();
+    // The worker holds the last share of the Aravis objects and lets them go after any command
+    // still waiting for a silent camera; releasing one that went away waits for every retry of its
+    // last commands (seconds), which the operator's Close must not.
+    auto release = [handles = std::move(m_handles), stopAcquisition]() mutable {
+        if (stopAcquisition)
+            arv_camera_stop_acquisition(handles->camera, nullptr);
+        handles.reset();
+    };
+    if (silent())
+        m_worker.post(std::move(release));
+    else
+        m_worker.run(std::move(release), g_get_monotonic_time() + kReleaseBoundUs);
 }
 
-void GenICamCamera::dispose()
+QString GenICamCamera::command(
+    const QString& what, std::function<void(ArvCamera*, GError**)> call, int64_t deadlineUs)
 {
-    ArvStream* stream = m_stream;
-    ArvCamera* camera = m_camera;
-    const auto release = [stream, camera] {
-        if (stream)
-            g_object_unref(stream);
-        g_object_unref(camera);
-    };
-    // Releasing a camera that went away waits for every retry of its last commands (seconds);
-    // the operator's Close must not.
     if (silent())
-        std::thread(release).detach();
-    else
-        release();
+        return lost() ? lostOutcome().reason : QStringLiteral("camera %1 does not answer").arg(m_id);
+    // The command may outlive this call, so it owns everything it touches.
+    struct Result {
+        GError* error = nullptr;
+        ~Result() { g_clear_error(&error); }
+    };
+    auto result = std::make_shared<Result>();
+    const int64_t startUs = g_get_monotonic_time();
+    const bool finished = m_worker.run(
+        [handles = m_handles, result, call = std::move(call)] { call(handles->camera, &result->error); },
+        deadlineUs);
+    if (!finished) {
+        m_silent = true;
+        return QStringLiteral("camera %1 did not answer %2 within %3 ms")
+            .arg(m_id, what)
+            .arg(milliseconds(deadlineUs - startUs));
+    }
+    if (meansSilence(result->error))
+        m_silent = true;
+    const QString error = takeError(result->error);
+    return error.isEmpty() ? error : QStringLiteral("camera %1 refuses %2: %3").arg(m_id, what, error);
+}
+
+QString GenICamCamera::refusal(const QString& what) const
+{
+    return QStringLiteral("camera %1 refuses %2").arg(m_id, what);
+}
+
+GenICamCamera::Outcome GenICamCamera::lostOutcome() const
+{
+    return { CameraError::CameraLost,
+        QStringLiteral("camera %1 is lost: Aravis reports its control channel gone (unplugged, switched "
+                       "off or off the network)")
+            .arg(m_id) };
 }
 
 bool GenICamCamera::setTriggerMode(int32_t mode, const QString& line, QString& reason)
 {
-    if (silent()) {
-        reason = QStringLiteral("camera %1 does not answer").arg(m_id);
-        return false;
-    }
-    GError* error = nullptr;
-    // Trigger features are commonly locked while the camera streams.
-    stop();
-    if (mode == 0) {
-        if (arv_camera_is_feature_available(m_camera, "TriggerMode", nullptr))
-            arv_camera_clear_triggers(m_camera, &error);
-    } else {
-        const QByteArray source = mode == 1 ? QByteArrayLiteral("Software") : line.toUtf8();
-        arv_camera_set_trigger(m_camera, source.constData(), &error);
-    }
-    reason = take(error);
+    const bool wasAcquiring = m_acquiring;
+    const QByteArray source = mode == 1 ? QByteArrayLiteral("Software") : line.toUtf8();
+    const QString what = mode == 0 ? QStringLiteral("free running")
+        : mode == 1                ? QStringLiteral("the software trigger")
+                                   : QStringLiteral("the trigger line %1").arg(line);
+    // Trigger features are commonly locked while the camera streams, so acquisition stops around
+    // the change; the stream starts again whatever the camera said to the trigger.
+    auto outcome = std::make_shared<QString>();
+    reason = command(
+        what,
+        [mode, source, wasAcquiring, outcome](ArvCamera* camera, GError** error) {
+            if (wasAcquiring)
+                arv_camera_stop_acquisition(camera, nullptr);
+            if (mode == 0) {
+                if (arv_camera_is_feature_available(camera, "TriggerMode", nullptr))
+                    arv_camera_clear_triggers(camera, error);
+            } else {
+                arv_camera_set_trigger(camera, source.constData(), error);
+            }
+            GError* startError = nullptr;
+            arv_camera_start_acquisition(camera, &startError);
+            if (startError)
+                *outcome = takeError(startError);
+        },
+        g_get_monotonic_time() + kCommandBoundUs);
+    m_acquiring = !silent() && outcome->isEmpty();
+    if (reason.isEmpty() && !outcome->isEmpty())
+        reason = QStringLiteral("camera %1 does not restart acquisition: %2").arg(m_id, *outcome);
     if (!reason.isEmpty())
-        reason = QStringLiteral("camera %1 refuses trigger mode %2: %3").arg(m_id).arg(mode).arg(reason);
-    if (silent())
         return false;
-    arv_camera_start_acquisition(m_camera, &error);
-    m_acquiring = error == nullptr;
-    if (const QString startFailed = take(error); !startFailed.isEmpty() && reason.isEmpty())
-        reason = QStringLiteral("camera %1 does not restart acquisition: %2").arg(m_id, startFailed);
-    return reason.isEmpty();
+    m_triggerMode = mode;
+    m_triggerLine = line;
+    return true;
 }
 
 bool GenICamCamera::setExposure(int32_t microseconds, QString& reason)
 {
-    if (silent()) {
-        reason = QStringLiteral("camera %1 does not answer").arg(m_id);
-        return false;
-    }
-    GError* error = nullptr;
-    arv_camera_set_exposure_time(m_camera, double(microseconds), &error);
-    reason = take(error);
-    if (reason.isEmpty())
-        return true;
-    reason = QStringLiteral("camera %1 refuses exposure %2 us: %3").arg(m_id).arg(microseconds).arg(reason);
-    return false;
+    reason = command(
+        QStringLiteral("exposure %1 us").arg(microseconds),
+        [microseconds](ArvCamera* camera, GError** error) {
+            arv_camera_set_exposure_time(camera, double(microseconds), error);
+        },
+        g_get_monotonic_time() + kCommandBoundUs);
+    return reason.isEmpty();
 }
 
 bool GenICamCamera::exposure(int32_t& microseconds)
 {
-    if (silent())
+    auto value = std::make_shared<double>(-1.0);
+    const QString reason = command(
+        QStringLiteral("reading its exposure"),
+        [value](ArvCamera* camera, GError** error) { *value = arv_camera_get_exposure_time(camera, error); },
+        g_get_monotonic_time() + kCommandBoundUs);
+    if (!reason.isEmpty() || !(*value >= 0.0 && *value <= 2147483647.0))
         return false;
-    GError* error = nullptr;
-    const double value = arv_camera_get_exposure_time(m_camera, &error);
-    if (!take(error).isEmpty() || !(value >= 0.0 && value <= 2147483647.0))
-        return false;
-    microseconds = static_cast<int32_t>(std::lround(value));
+    microseconds = static_cast<int32_t>(std::lround(*value));
     return true;
 }
 
-bool GenICamCamera::setBlackLevel(int32_t level, QString& reason)
+bool GenICamCamera::setBlackLevel(int32_t offset, QString& reason)
 {
-    if (silent()) {
-        reason = QStringLiteral("camera %1 does not answer").arg(m_id);
+    if (!m_hasBlackLevel) {
+        reason = refusal(QStringLiteral("a black level: it has no usable BlackLevel feature"));
         return false;
     }
-    GError* error = nullptr;
-    arv_camera_set_black_level(m_camera, double(level), &error);
-    reason = take(error);
-    if (reason.isEmpty())
-        return true;
-    reason = QStringLiteral("camera %1 refuses black level %2: %3").arg(m_id).arg(level).arg(reason);
-    return false;
+    const double level = BlackLevelMapping::value(offset, m_blackLevelRange);
+    const bool isFloat = m_blackLevelIsFloat;
+    reason = command(
+        QStringLiteral("offset %1 as BlackLevel %2 (range %3..%4)")
+            .arg(offset)
+            .arg(level)
+            .arg(m_blackLevelRange.minimum)
+            .arg(m_blackLevelRange.maximum),
+        [isFloat, level](ArvCamera* camera, GError** error) {
+            if (isFloat)
+                arv_camera_set_float(camera, "BlackLevel", level, error);
+            else
+                arv_camera_set_integer(camera, "BlackLevelRaw", gint64(std::llround(level)), error);
+        },
+        g_get_monotonic_time() + kCommandBoundUs);
+    return reason.isEmpty();
 }
 
 void GenICamCamera::flush()
 {
     for (int i = 0; i < kStreamBuffers * 2; ++i) {
-        ArvBuffer* buffer = arv_stream_try_pop_buffer(m_stream);
+        ArvBuffer* buffer = arv_stream_try_pop_buffer(m_handles->stream);
         if (!buffer)
             return;
-        arv_stream_push_buffer(m_stream, buffer);
+        arv_stream_push_buffer(m_handles->stream, buffer);
     }
 }
 
-bool GenICamCamera::softwareTrigger(QString& reason)
+GenICamCamera::Outcome GenICamCamera::softwareTrigger(int64_t deadlineUs)
 {
-    if (silent()) {
-        reason = QStringLiteral("camera %1 does not answer").arg(m_id);
-        return false;
-    }
-    GError* error = nullptr;
-    arv_camera_software_trigger(m_camera, &error);
-    reason = take(error);
+    if (lost())
+        return lostOutcome();
+    const QString reason = command(
+        QStringLiteral("the software trigger"),
+        [](ArvCamera* camera, GError** error) { arv_camera_software_trigger(camera, error); }, deadlineUs);
     if (reason.isEmpty())
-        return true;
-    reason = QStringLiteral("camera %1 does not take the software trigger: %2").arg(m_id, reason);
-    return false;
+        return {};
+    // A camera without the command refuses a setting; one that did not answer is gone.
+    return { silent() ? CameraError::CameraLost : CameraError::SettingRefused, reason };
 }
 
 GenICamCamera::Outcome GenICamCamera::waitFrame(int64_t deadlineUs,
     const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
     std::shared_ptr<ImageFrame>& frame, bool triggerAgainOnLoss)
 {
-    Outcome lost;
+    const int64_t startUs = g_get_monotonic_time();
+    ArvBufferStatus broken = ARV_BUFFER_STATUS_SUCCESS;
     for (;;) {
         const int64_t remaining = deadlineUs - g_get_monotonic_time();
         ArvBuffer* buffer = remaining > 0
-            ? arv_stream_timeout_pop_buffer(m_stream, static_cast<guint64>(remaining))
+            ? arv_stream_timeout_pop_buffer(m_handles->stream, static_cast<guint64>(remaining))
             : nullptr;
-        if (!buffer) {
-            if (lost.code != 0)
-                return lost;
-            return { CameraError::FrameTimeout,
-                QStringLiteral("camera %1 delivered no frame in time").arg(m_id) };
-        }
-        if (arv_buffer_get_status(buffer) == ARV_BUFFER_STATUS_SUCCESS)
+        if (!buffer)
+            break;
+        const ArvBufferStatus status = arv_buffer_get_status(buffer);
+        if (status == ARV_BUFFER_STATUS_SUCCESS)
             return convertFrame(buffer, convert, frame);
         // A transfer that lost packets is dropped, as a network camera's viewer does, and the grab
         // waits for the next whole frame within its time bound; only then is it reported.
-        lost = { CameraError::BadFrame,
-            QStringLiteral("camera %1 delivered a broken frame (status %2)")
-                .arg(m_id)
-                .arg(int(arv_buffer_get_status(buffer))) };
-        arv_stream_push_buffer(m_stream, buffer);
-        QString reason;
-        if (triggerAgainOnLoss && !softwareTrigger(reason))
-            return lost;
+        broken = status;
+        arv_stream_push_buffer(m_handles->stream, buffer);
+        if (triggerAgainOnLoss && softwareTrigger(deadlineUs).code != 0)
+            break;
     }
+    if (lost())
+        return lostOutcome();
+    const qint64 waitedMs = milliseconds(deadlineUs - startUs);
+    if (broken != ARV_BUFFER_STATUS_SUCCESS) {
+        m_silent = true;
+        return { CameraError::BadFrame,
+            QStringLiteral("camera %1 sent only broken frames within %2 ms (the last one: %3)")
+                .arg(m_id)
+                .arg(waitedMs)
+                .arg(statusName(broken)) };
+    }
+    if (m_triggerMode == 2) {
+        return { BoardError::TriggerTimeout,
+            QStringLiteral("camera %1 saw no trigger on its line %2 within %3 ms")
+                .arg(m_id, m_triggerLine)
+                .arg(waitedMs) };
+    }
+    m_silent = true;
+    return { CameraError::FrameTimeout,
+        QStringLiteral("camera %1 sent no frame within %2 ms").arg(m_id).arg(waitedMs) };
 }
 
 GenICamCamera::Outcome GenICamCamera::convertFrame(ArvBuffer* buffer,
@@ -294,7 +402,9 @@ GenICamCamera::Outcome GenICamCamera::convertFrame(ArvBuffer* buffer,
     Outcome outcome;
     if (arv_buffer_get_image_pixel_format(buffer) != ARV_PIXEL_FORMAT_MONO_8) {
         outcome = { CameraError::BadFrame,
-            QStringLiteral("camera %1 delivered a frame that is not Mono8").arg(m_id) };
+            QStringLiteral("camera %1 sent a frame that is not Mono8 (pixel format 0x%2)")
+                .arg(m_id)
+                .arg(arv_buffer_get_image_pixel_format(buffer), 8, 16, QLatin1Char('0')) };
     } else {
         MonoFrameConverter::Source source;
         source.data = static_cast<const uint8_t*>(arv_buffer_get_image_data(buffer, &source.size));
@@ -306,8 +416,11 @@ GenICamCamera::Outcome GenICamCamera::convertFrame(ArvBuffer* buffer,
         frame = convert(source);
         if (!frame)
             outcome = { CameraError::BadFrame,
-                QStringLiteral("camera %1 delivered a frame shorter than its size").arg(m_id) };
+                QStringLiteral("camera %1 sent a frame shorter than its size %2 x %3")
+                    .arg(m_id)
+                    .arg(source.width)
+                    .arg(source.height) };
     }
-    arv_stream_push_buffer(m_stream, buffer);
+    arv_stream_push_buffer(m_handles->stream, buffer);
     return outcome;
 }
