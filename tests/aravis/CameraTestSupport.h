@@ -37,7 +37,12 @@ class LoopbackCamera {
 public:
     static constexpr const char* kAddress = "127.0.0.1";
 
-    LoopbackCamera()
+    static constexpr const char* kSerial = "LUMO0";
+    // Aravis' device id of the camera: vendor, model and serial number.
+    static constexpr const char* kDeviceId = "Aravis-Fake-LUMO0";
+
+    // genicam: a GenICam description file of its own instead of the fake camera's.
+    explicit LoopbackCamera(const QString& genicam = {})
     {
         // Another test process may still hold the port for a moment (a run of other builds'
         // tests); it is waited for, boundedly.
@@ -45,7 +50,9 @@ public:
             stop();
             if (attempt > 0)
                 g_usleep(200000);
-            m_camera = arv_gv_fake_camera_new(kAddress, "LUMO0");
+            m_camera = genicam.isEmpty()
+                ? arv_gv_fake_camera_new(kAddress, kSerial)
+                : arv_gv_fake_camera_new_full(kAddress, kSerial, genicam.toUtf8().constData());
         }
     }
     ~LoopbackCamera() { stop(); }
@@ -68,9 +75,49 @@ public:
         return value;
     }
 
+    guint32 registerValue(guint32 address) const
+    {
+        guint32 value = 0;
+        arv_fake_camera_read_register(arv_gv_fake_camera_get_fake_camera(m_camera), address, &value);
+        return value;
+    }
+
 private:
     ArvGvFakeCamera* m_camera = nullptr;
 };
+
+// The fake camera's GenICam description with a BlackLevel feature of the given bounds added; the
+// value is kept in hundredths at kBlackLevelRegister.
+inline constexpr guint32 kBlackLevelRegister = 0x1f4;
+inline QByteArray genicamWithBlackLevel(
+    const QByteArray& minimum, const QByteArray& maximum, const QByteArray& inc)
+{
+    ArvFakeCamera* fake = arv_fake_camera_new("XML");
+    size_t size = 0;
+    const char* xml = arv_fake_camera_get_genicam_xml(fake, &size);
+    QByteArray text(xml, qsizetype(size));
+    g_object_unref(fake);
+    const QByteArray feature = "<Float Name=\"BlackLevel\" NameSpace=\"Standard\">"
+                               "<pValue>BlackLevelConverter</pValue><Min>"
+        + minimum + "</Min><Max>" + maximum + "</Max><Inc>" + inc
+        + "</Inc></Float>"
+          "<Converter Name=\"BlackLevelConverter\" NameSpace=\"Custom\"><FormulaTo>FROM*100</FormulaTo>"
+          "<FormulaFrom>TO/100</FormulaFrom><pValue>BlackLevelRegister</pValue></Converter>"
+          "<IntReg Name=\"BlackLevelRegister\" "
+          "NameSpace=\"Custom\"><Address>0x1f4</Address><Length>4</Length>"
+          "<AccessMode>RW</AccessMode><pPort>Device</pPort><Sign>Signed</Sign>"
+          "<Endianess>BigEndian</Endianess></IntReg>\n";
+    text.replace("</RegisterDescription>", feature + "</RegisterDescription>");
+    return text;
+}
+
+// How long a call took, in milliseconds.
+template <typename Call> double millisecondsOf(Call&& call)
+{
+    const gint64 start = g_get_monotonic_time();
+    call();
+    return double(g_get_monotonic_time() - start) / 1000.0;
+}
 
 // Opens Aravis' in-process fake devices, one per identifier "fake:SERIAL", so that several
 // cameras run at once; any other identifier is not found.

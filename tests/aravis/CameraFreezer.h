@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+
+// Freezes the thread of Aravis' GigE Vision fake camera of this test process, as a camera whose
+// firmware hangs: the thread stops at its next packet out (a command's answer or a frame's
+// packet) and neither answers nor streams until thawed. The fake camera's thread is the one that
+// answers from the GVCP port; every packet it sends passes through CameraFreezer::beforeSend.
+class CameraFreezer {
+public:
+    enum class At {
+        NextPacket, // its next answer or frame packet
+        MidFrame, // after the leader and the first payload packet of its next frame
+    };
+
+    static void freeze(At at = At::NextPacket);
+    static void thaw();
+    // True once the camera thread stands still.
+    static bool frozen();
+    // The hook of the interposed g_socket_send_to; blocks the camera's thread while frozen.
+    static void beforeSend(int localPort, const char* packet, size_t size);
+};

@@ -1,0 +1,117 @@
+// Which identifiers name a camera: Aravis' device id, the serial number alone, "vendor-serial" and
+// the address, also when the camera answers on several network interfaces.
+#include "CameraBoard.h"
+#include "CameraMatch.h"
+#include "CameraTestSupport.h"
+#include "OwnNetworkNamespace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MatchCase {
+    const char* fault;
+    const char* id;
+    std::vector<size_t> found;
+};
+
+class Matches : public ::testing::TestWithParam<MatchCase> { };
+
+const std::vector<CameraMatch::Listing> kListings = {
+    { "Basler-acA1300-21950123", "21950123", "Basler", "00:30:53:11:22:33", "192.168.10.20", "GigEVision" },
+    { "Aravis-Fake-LUMO0", "LUMO0", "Aravis", "00:00:00:00:00:00", "127.0.0.1", "GigEVision" },
+    { "TheImagingSource-DMK-LUMO0", "LUMO0", "TheImagingSource", "", "", "USB3Vision" },
+};
+
+// Catches an identifier matched by a part of a name, or a serial number shared by two makers'
+// cameras taken as one of them.
+TEST_P(Matches, NameTheListedCameras)
+{
+    EXPECT_EQ(CameraMatch::matches(QString::fromUtf8(GetParam().id), kListings), GetParam().found)
+        << GetParam().fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(Identifiers, Matches,
+    ::testing::Values(MatchCase { "the device id", "Basler-acA1300-21950123", { 0 } },
+        MatchCase { "the serial number alone", "21950123", { 0 } },
+        MatchCase { "vendor and serial number", "Basler-21950123", { 0 } },
+        MatchCase { "the address", "192.168.10.20", { 0 } },
+        MatchCase { "the MAC address in capitals", "00:30:53:11:22:33", { 0 } },
+        MatchCase { "a serial number two cameras have", "LUMO0", { 1, 2 } },
+        MatchCase { "vendor-serial tells them apart", "TheImagingSource-LUMO0", { 2 } },
+        MatchCase { "a part of a serial number", "2195", {} },
+        MatchCase { "a serial number in other case", "lumo0", {} }, MatchCase { "nothing", "", {} }),
+    FaultName());
+
+// A GigE Vision camera is opened at its address, so that Aravis picks the interface by subnet.
+TEST(CameraMatchOpenName, IsTheAddressOfANetworkCameraAndTheIdOfAnother)
+{
+    EXPECT_EQ(CameraMatch::openName(kListings[0]), "192.168.10.20");
+    EXPECT_EQ(CameraMatch::openName(kListings[2]), "TheImagingSource-DMK-LUMO0");
+}
+
+struct IdCase {
+    const char* fault;
+    const char* id;
+};
+
+class CameraIds : public ::testing::TestWithParam<IdCase> { };
+
+// Opens the loopback camera under the identifier and grabs in both trigger modes.
+void opensAndGrabs(const QString& id)
+{
+    LoopbackCamera camera;
+    ASSERT_TRUE(camera.running());
+    IniFolder folder;
+    CameraBoard board;
+    QStringList reasons;
+    board.setReasonSink([&](const QString& reason) { reasons << reason; });
+    board.ConfFilePath(folder.write(cameraIni({ id }, "[timing]\ngrab_margin_us=1500000\n")));
+    board.Open();
+    int32_t code = -1;
+    board.GetErrorCode(code);
+    ASSERT_EQ(code, 0) << reasons.join('\n').toStdString();
+    BoundImages images;
+    images.bind(board);
+    for (int32_t mode : { 0, 1 }) {
+        board.SetTriggerMode(mode);
+        board.Grab();
+        board.GetErrorCode(code);
+        EXPECT_EQ(code, 0) << "trigger mode " << mode << ": " << reasons.join('\n').toStdString();
+    }
+}
+
+// Catches a bare serial number that Aravis' own lookup does not know (121).
+TEST_P(CameraIds, OpenTheLoopbackCamera) { opensAndGrabs(QString::fromUtf8(GetParam().id)); }
+
+// Catches a camera used through the interface whose discovery answer came first, where its
+// frames never arrive: two more interfaces (a veth pair) also see the loopback camera.
+TEST_P(CameraIds, OpenTheCameraSeenOnThreeInterfacesAndGrab)
+{
+    const QString id = QString::fromUtf8(GetParam().id);
+    const QString refused = OwnNetworkNamespace::run(
+        { "link set lo up", "link add lumo-a type veth peer name lumo-b", "addr add 10.42.0.1/24 dev lumo-a",
+            "addr add 10.42.1.1/24 dev lumo-b", "link set lumo-a up", "link set lumo-b up" },
+        [&] { opensAndGrabs(id); });
+    if (!refused.isEmpty())
+        GTEST_SKIP() << refused.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, CameraIds,
+    ::testing::Values(IdCase { "the device id", LoopbackCamera::kDeviceId },
+        IdCase { "the serial number alone", LoopbackCamera::kSerial },
+        IdCase { "vendor and serial", "Aravis-LUMO0" }),
+    FaultName());
+
+// Catches an unknown identifier reported without saying what Aravis does find.
+TEST(CameraIdsUnknown, NameTheCamerasAravisFinds)
+{
+    LoopbackCamera camera;
+    ASSERT_TRUE(camera.running());
+    QString reason;
+    EXPECT_EQ(GenICamCamera::aravisOpener()(QStringLiteral("NOSUCH"), reason), nullptr);
+    EXPECT_TRUE(reason.contains(LoopbackCamera::kDeviceId)) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(LoopbackCamera::kSerial)) << reason.toStdString();
+}
+
+} // namespace
