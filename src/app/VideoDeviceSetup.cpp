@@ -11,6 +11,7 @@
 #include "ScrollSlider.h"
 #include "Sleeper.h"
 #include "VideoConfFileDialog.h"
+#include "WaitCursor.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,7 +88,11 @@ bool VideoDeviceSetup::openDevice(Run& run)
 {
     LumoVideo& video = *m_components.video;
     ignoreFailure([&] { video.ConfFilePath(m_state.strVideoConfFile); });
-    ignoreFailure([&] { video.Open(); });
+    ignoreFailure([&] {
+        // Opening cameras can take seconds (discovery, an absent camera): the operator sees it works.
+        const WaitCursor busy;
+        video.Open();
+    });
     ignoreFailure([&] { video.GetErrorCode(run.errorCode); });
     if (run.errorCode == 0)
         return true;

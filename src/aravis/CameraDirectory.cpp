@@ -45,6 +45,7 @@ std::vector<CameraMatch::Listing> CameraDirectory::discover()
     arv_update_device_list();
     std::vector<CameraMatch::Listing> listings;
     const unsigned count = arv_get_n_devices();
+    listings.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
         listings.push_back({ text(arv_get_device_id(i)), text(arv_get_device_serial_nbr(i)),
             text(arv_get_device_vendor(i)), text(arv_get_device_physical_id(i)),
@@ -85,6 +86,7 @@ ArvCamera* CameraDirectory::open(const QString& id, QString& reason)
     }
     if (found.size() > 1) {
         std::vector<CameraMatch::Listing> named;
+        named.reserve(found.size());
         for (size_t i : found)
             named.push_back(g_listings[i]);
         reason = QStringLiteral("the identifier names more than one camera: %1").arg(describe(named));

@@ -3,6 +3,7 @@
 #include "DropDownList.h"
 #include "ScrollSlider.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -311,4 +312,29 @@ TEST(VideoDeviceSetup, FailingListHandlerIsReportedAndSetupFinishes)
     EXPECT_EQ(rig.messageBox.shown[0].title, QStringLiteral("LUMOSample"));
     EXPECT_TRUE(rig.state().blnVideoOpen);
     EXPECT_TRUE(rig.log.calls().contains(QStringLiteral("LumoVideo1.GetOffset")));
+}
+
+// Whether the busy cursor was up during Open, with the fake's Open failing by throwing or not.
+bool busyDuringOpen(bool openThrows)
+{
+    MainWindowRig rig;
+    bool busy = false;
+    rig.video.duringOpen = [&] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        busy = cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    if (openThrows)
+        rig.video.failures.fail(QStringLiteral("Open"));
+    rig.startReady();
+    return busy;
+}
+
+// Catches an Open of several seconds (cameras) that shows no sign of work, and a busy cursor left
+// behind after Open, also when Open fails by throwing.
+TEST(VideoDeviceSetup, BusyCursorIsShownDuringOpenAndGoneAfter)
+{
+    EXPECT_TRUE(busyDuringOpen(false));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(busyDuringOpen(true));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "left behind by an Open that threw";
 }

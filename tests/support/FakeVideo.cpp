@@ -21,6 +21,8 @@ void FakeVideo::ConfFilePath(const QString& path)
 
 void FakeVideo::Open()
 {
+    if (duringOpen)
+        duringOpen();
     call(QStringLiteral("Open"));
     m_errorCode = openErrorCode;
 }

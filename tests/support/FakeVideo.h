@@ -5,6 +5,7 @@
 #include "LumoVideo.h"
 
 #include <QList>
+#include <functional>
 
 // A recording capture device: logs every call as "LumoVideo1.Name" or "LumoVideo1.Name(value)",
 // answers the Get operations from its public fields, and throws for the operations in failures.
@@ -28,6 +29,8 @@ public:
     QString errorReason;
     FailureSet failures;
     QString confFilePath;
+    // Called inside Open, before it fails or succeeds: what the window shows meanwhile.
+    std::function<void()> duringOpen;
 
     void ConfFilePath(const QString& path) override;
     void Open() override;
