@@ -8,55 +8,6 @@
 namespace {
 
 const QByteArray kFourChannels = "[board]\ntype=6\nwidth=24\nheight=10\n[timing]\nframe_period_us=0\n";
-const QByteArray kTwoChannels = "[board]\ntype=7\nwidth=24\nheight=10\n[timing]\nframe_period_us=0\n";
-
-struct SelectionCase {
-    const char* name;
-    int32_t boardType;
-    int32_t mode;
-    int32_t channel;
-    int32_t code;
-    std::array<bool, 4> changed;
-};
-
-// Catches a grab writing the wrong channels, writing when the selection does not fit the board,
-// or touching channels outside the capture.
-const SelectionCase kSelections[] = {
-    { "Four_Single0", 6, 1, 0, 0, { true, false, false, false } },
-    { "Four_Single3", 6, 1, 3, 0, { false, false, false, true } },
-    { "Four_Pair0", 6, 2, 0, 0, { true, true, false, false } },
-    { "Four_Pair2", 6, 2, 2, 0, { false, false, true, true } },
-    { "Four_Single4", 6, 1, 4, BoardError::BadChannelSelection, {} },
-    { "Four_SingleNegative", 6, 1, -1, BoardError::BadChannelSelection, {} },
-    { "Four_PairOdd", 6, 2, 1, BoardError::BadChannelSelection, {} },
-    { "Four_Pair4", 6, 2, 4, BoardError::BadChannelSelection, {} },
-    { "Two_Single0", 7, 1, 0, 0, { true, false, false, false } },
-    { "Two_Single1", 7, 1, 1, 0, { false, true, false, false } },
-    { "Two_Pair0", 7, 2, 0, 0, { true, true, false, false } },
-    { "Two_Single2", 7, 1, 2, BoardError::BadChannelSelection, {} },
-    { "Two_Single3", 7, 1, 3, BoardError::BadChannelSelection, {} },
-    { "Two_Pair2", 7, 2, 2, BoardError::BadChannelSelection, {} },
-};
-
-class ChannelSelectionTable : public ::testing::TestWithParam<SelectionCase> { };
-
-TEST_P(ChannelSelectionTable, GrabFillsOnlyTheCapturedChannels)
-{
-    const SelectionCase& c = GetParam();
-    BoardRig rig;
-    ASSERT_EQ(rig.open(c.boardType == 7 ? kTwoChannels : kFourChannels), 0);
-    rig.bindAll();
-    rig.board.SetChannelMode(c.mode);
-    rig.board.SelectChannel(c.channel);
-    const auto before = rig.frames();
-    EXPECT_EQ(rig.grab(), c.code);
-    const auto after = rig.frames();
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(before[i] != after[i], c.changed[i]) << "channel " << i;
-}
-
-INSTANTIATE_TEST_SUITE_P(Selections, ChannelSelectionTable, ::testing::ValuesIn(kSelections),
-    [](const auto& row) { return std::string(row.param.name); });
 
 // Catches a refused setter value overwriting the one in force.
 TEST(BoardSettings, RefusedValuesKeepThePreviousSetting)

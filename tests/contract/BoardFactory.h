@@ -1,0 +1,42 @@
+#pragma once
+
+#include "BoardFrontEnd.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+// One board the contract suite runs over: how to make it, the files it opens and what they make.
+// A new backend gets every check of the suite by adding one of these to boardFactories().
+struct BoardFactory {
+    // A file the board opens, and the size SetupImage then gives every channel.
+    struct File {
+        QByteArray text;
+        QSize frameSize;
+    };
+
+    // The suite's row name.
+    const char* name = "";
+    // A new, closed board.
+    std::function<std::unique_ptr<BoardFrontEnd>()> make;
+    // A four-channel (type 6) and a two-channel (type 7) board with a source on every channel,
+    // whose grabs need nothing from outside (no trigger line, no waiting on a clock).
+    File fourChannels;
+    File twoChannels;
+    // A file its Open refuses, with the code.
+    QByteArray refused;
+    int32_t refusedCode = 0;
+    // More files the random call sequences open: faults, timing, files that fail.
+    std::vector<File> sequenceFiles;
+    // Every code the board may report beyond the front end's own (201 to 203) and refusedCode.
+    std::set<int32_t> codes;
+    // How many random call sequences run, and how long each is: fewer where grabs take real time.
+    unsigned sequences = 1;
+    int sequenceSteps = 400;
+};
+
+// Every board the suite runs over.
+const std::vector<BoardFactory>& boardFactories();
