@@ -2,6 +2,7 @@
 
 #include "ControlInventory.h"
 #include "DropDownList.h"
+#include "FrameBox.h"
 #include "ScrollSlider.h"
 #include "Timer.h"
 
@@ -65,7 +66,7 @@ QWidget* create(const Control& design, QWidget* parent)
     case Kind::DropDownList:
         return new DropDownList(parent);
     case Kind::Frame:
-        return new QGroupBox(design.caption, parent);
+        return new FrameBox(design.caption, parent);
     case Kind::Slider:
         return createSlider(design, parent);
     case Kind::CheckBox:

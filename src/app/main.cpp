@@ -4,6 +4,7 @@
 #include "DisplayWidget.h"
 #include "FileWriter.h"
 #include "ImageBuffer.h"
+#include "InterfaceFont.h"
 #include "MainWindowServices.h"
 #include "QtMessageBox.h"
 #include "Sleeper.h"
@@ -14,29 +15,14 @@
 #include "frmSelectVideoConfFile.h"
 
 #include <QApplication>
-#include <QFont>
 #include <array>
-
-namespace {
-
-// The interface is Japanese: the CJK face draws every caption, and at 8 points the longest
-// right-aligned labels fit the widths the window's design gives them.
-void useJapaneseFont(QApplication& app)
-{
-    QFont font = app.font();
-    font.setFamilies({ QStringLiteral("Noto Sans CJK JP"), font.family() });
-    font.setPointSize(8);
-    app.setFont(font);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const QString title = DeviceSetupTexts::applicationTitle();
     QApplication::setApplicationName(title);
-    useJapaneseFont(app);
+    QApplication::setFont(interfaceFont(QApplication::font()));
     const ScreenMetrics metrics = ScreenMetrics::fromPrimaryScreen();
 
     ConfiguredBoard board;

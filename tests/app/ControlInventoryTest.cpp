@@ -31,13 +31,13 @@ const Expected kControls[] = {
     { "cboChannel", "DropDownList", "", { 104, 52, 105, 20 }, "" },
     { "Label3", "QLabel", "トリガモード", { 32, 84, 65, 13 }, "" },
     { "cboTrigger", "DropDownList", "", { 104, 80, 105, 20 }, "" },
-    { "Frame2", "QGroupBox", "ビデオオフセット", { 8, 108, 273, 61 }, "" },
+    { "Frame2", "FrameBox", "ビデオオフセット", { 8, 108, 273, 61 }, "" },
     { "txtOffset", "QLineEdit", "0", { 16, 32, 41, 21 }, "Frame2" },
     { "sldOffset", "ScrollSlider", "", { 80, 24, 185, 33 }, "Frame2" },
     { "Label8", "QLabel", "-512", { 80, 12, 25, 13 }, "Frame2" },
     { "Label9", "QLabel", "0", { 168, 12, 9, 13 }, "Frame2" },
     { "Label10", "QLabel", "511", { 240, 12, 25, 13 }, "Frame2" },
-    { "Frame3", "QGroupBox", "露光時間（トリガモード時のみ有効）", { 8, 176, 273, 61 }, "" },
+    { "Frame3", "FrameBox", "露光時間（トリガモード時のみ有効）", { 8, 176, 273, 61 }, "" },
     { "txtExposure", "QLineEdit", "5", { 16, 32, 41, 21 }, "Frame3" },
     { "Label7", "QLabel", "ms", { 64, 40, 17, 13 }, "Frame3" },
     { "sldExposure", "ScrollSlider", "", { 80, 24, 185, 33 }, "Frame3" },
@@ -45,14 +45,14 @@ const Expected kControls[] = {
     { "Label6", "QLabel", "250", { 240, 12, 25, 13 }, "Frame3" },
     { "Label4", "QLabel", "HW２値化モード", { 8, 248, 81, 13 }, "" },
     { "cboImageType", "DropDownList", "", { 96, 244, 185, 20 }, "" },
-    { "Frame1", "QGroupBox", "ハードウェア２値化レベル", { 8, 272, 273, 65 }, "" },
+    { "Frame1", "FrameBox", "ハードウェア２値化レベル", { 8, 272, 273, 65 }, "" },
     { "txtBinLevel", "QLineEdit", "128", { 16, 36, 41, 21 }, "Frame1" },
     { "sldBinLevel", "ScrollSlider", "", { 80, 28, 185, 33 }, "Frame1" },
     { "Label11", "QLabel", "0", { 88, 16, 9, 13 }, "Frame1" },
     { "Label12", "QLabel", "255", { 240, 16, 17, 13 }, "Frame1" },
     { "cmdResetVideoConfFile", "QPushButton", "ビデオ設定ファイル再選択", { 112, 344, 169, 29 }, "" },
     { "cmdSaveImage", "QPushButton", "画像ファイル保存", { 160, 380, 121, 29 }, "" },
-    { "Frame4", "QGroupBox", "表示サイズ", { 8, 432, 273, 53 }, "" },
+    { "Frame4", "FrameBox", "表示サイズ", { 8, 432, 273, 53 }, "" },
     { "cmdDispMinus", "QPushButton", "\uFF0D", { 16, 16, 49, 29 }, "Frame4" },
     { "cmdDispPlus", "QPushButton", "\uFF0B", { 72, 16, 49, 29 }, "Frame4" },
     { "cmdDisp1", "QPushButton", "x1", { 152, 16, 49, 29 }, "Frame4" },
@@ -195,13 +195,14 @@ TEST_F(MainWindowInventory, GrabTimeBackground)
         control<QLineEdit>("txtOffset")->palette().color(QPalette::Base));
 }
 
-// The focus chain visits the controls in the design order, the displays last.
+// The focus chain visits the controls in the design order, the displays last; written out here
+// rather than taken from the inventory, so that two controls swapped there show.
 TEST_F(MainWindowInventory, FocusOrder)
 {
-    const QStringList expected = ControlInventory::focusOrder();
-    ASSERT_EQ(expected.size(), 23);
-    EXPECT_EQ(expected.first(), QStringLiteral("cmdGrab"));
-    EXPECT_EQ(expected.last(), QStringLiteral("LumoDisplayEx(3)"));
+    const QStringList expected { "cmdGrab", "cmdSaveImage", "sldBinLevel", "txtBinLevel", "txtOffset",
+        "txtExposure", "cmdFreerun", "cboChannel", "cboTrigger", "cboImageType", "sldOffset", "sldExposure",
+        "cmdResetVideoConfFile", "txtGrabTime", "cmdDisp1", "cmdDispFull", "cmdDispMinus", "cmdDispPlus",
+        "chkAScope", "LumoDisplayEx(0)", "LumoDisplayEx(1)", "LumoDisplayEx(2)", "LumoDisplayEx(3)" };
     QStringList visited;
     QWidget* widget = control("cmdGrab");
     for (int step = 0; step < 200 && visited.size() < expected.size(); ++step) {
