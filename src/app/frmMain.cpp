@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "CaptureSettings.h"
+#include "ClassicKeys.h"
 #include "ControlInventory.h"
 #include "DeviceSetupTexts.h"
 #include "DisplayGrid.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 
 frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
@@ -177,6 +179,16 @@ void frmMain::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
         Form_Resize();
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    // Reaches the window only when the focused control left the key unused.
+    if (ClassicKeys::enterPressesFocusedButton(*this, *event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -1,5 +1,7 @@
 #include "ClassicDialogWindow.h"
 
+#include "ClassicKeys.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -62,11 +64,8 @@ void ClassicDialogWindow::keyPressEvent(QKeyEvent* event)
         event->accept(); // QDialog would reject; these windows have no cancel button
         return;
     }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Reaches the window only when the focused control left it unused; a button that is not
-        // auto-default ignores Enter, yet the classic platform presses the focused button.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
-            button->click();
+    // Reaches the window only when the focused control left it unused.
+    if (ClassicKeys::enterPressesFocusedButton(*this, *event)) {
         event->accept();
         return;
     }

@@ -133,21 +133,34 @@ TEST(Shutdown, FailingCloseIsReportedWindowStillCloses)
     EXPECT_FALSE(rig.window->isVisible());
 }
 
-// Enter and Escape on the main window press no button and close nothing.
-TEST(MainWindowKeys, EnterAndEscapeDoNothing)
+// Enter and Return on a focused button press it, also on a button inside a frame, as in the
+// dialogs; Escape, and Enter anywhere else, press nothing and close nothing.
+TEST(MainWindowKeys, EnterPressesTheFocusedButtonOnly)
 {
     MainWindowRig rig;
     rig.startReady();
-    rig.log.clear();
     const MainWindowControls& c = rig.controls();
-    for (QWidget* target : { static_cast<QWidget*>(c.cmdSaveImage),
-             static_cast<QWidget*>(c.cmdResetVideoConfFile), static_cast<QWidget*>(c.cmdGrab),
-             static_cast<QWidget*>(c.txtGrabTime), static_cast<QWidget*>(rig.window.get()) }) {
+    rig.log.clear();
+    for (QWidget* target : { static_cast<QWidget*>(c.cmdGrab), static_cast<QWidget*>(c.txtGrabTime),
+             static_cast<QWidget*>(c.chkAScope), static_cast<QWidget*>(rig.window.get()) }) {
         target->setFocus();
-        for (Qt::Key key : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape })
-            QTest::keyClick(target, key);
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+    for (QWidget* target : { static_cast<QWidget*>(c.txtGrabTime), static_cast<QWidget*>(c.chkAScope),
+             static_cast<QWidget*>(rig.window.get()) }) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
     }
     EXPECT_TRUE(rig.log.calls().isEmpty()) << rig.log.calls().join(u'\n').toStdString();
+    EXPECT_FALSE(c.chkAScope->isChecked());
+
+    rig.log.clear();
+    c.cmdGrab->setFocus();
+    QTest::keyClick(c.cmdGrab, Qt::Key_Return);
+    EXPECT_EQ(rig.log.filtered("LumoVideo1.Grab"), QStringList({ "LumoVideo1.Grab" }));
+    c.cmdDisp1->setFocus();
+    QTest::keyClick(c.cmdDisp1, Qt::Key_Enter);
+    EXPECT_EQ(rig.log.calls().filter(QStringLiteral(".Zoom=1")).size(), 4);
     EXPECT_TRUE(rig.window->isVisible());
     EXPECT_TRUE(rig.messageBox.shown.isEmpty());
 }
