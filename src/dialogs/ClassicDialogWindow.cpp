@@ -42,7 +42,9 @@ void ClassicDialogWindow::centreOnScreen()
 
 void ClassicDialogWindow::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    // QDialog's own showEvent centres the window, and skipping it is the point: one that is not
+    // centred on purpose is left where the windowing system places a new window.
+    QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
     // The frame is known only once the window is shown; centre the whole frame, not the client.
     if (m_centred)
         moveToScreenCentre();

@@ -6,7 +6,8 @@
 
 // A dialog window with the classic keys: it has no default or cancel button, so Escape does not
 // close it and Enter in another control presses nothing; Enter on a focused button presses that
-// button. Places and sizes are given in twips and converted with the screen's metrics.
+// button. Places and sizes are given in twips and converted with the screen's metrics. It opens
+// where the windowing system puts a new window, or centred on the screen when asked.
 class ClassicDialogWindow : public QDialog {
     Q_OBJECT
 public:

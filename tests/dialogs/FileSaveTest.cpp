@@ -262,6 +262,19 @@ TEST_F(SaveDialogOnTree, EnterInNameBoxAndEscapeDoNothing)
     EXPECT_TRUE(box.shown.isEmpty());
 }
 
+// The dialog opens where the windowing system puts a new window that nobody moved, as a plain
+// window of its size lands; catches the toolkit centring it over the screen.
+TEST_F(SaveDialogOnTree, OpensAtTheWindowingSystemsDefaultPosition)
+{
+    show([](QDialog& window) {
+        QWidget plain;
+        plain.resize(window.size());
+        plain.show();
+        EXPECT_EQ(window.frameGeometry().topLeft(), plain.frameGeometry().topLeft());
+        window.close();
+    });
+}
+
 // Places at 15 twips per pixel; catches a control placed or sized wrongly, a fixed window, a wrong
 // caption, focus order or first focus.
 TEST_F(SaveDialogOnTree, WindowTextsPlacesAndFocusOrder)
