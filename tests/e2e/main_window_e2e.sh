@@ -55,9 +55,9 @@ xdotool key Tab Tab space
 waitUntilGone "$saveCaption"
 expectNoMessageBox "after saving"
 
-# The dialog adds the default extension only when the whole path holds no dot.
-extension=.bmp
-[[ "$work/bin/$imageName" == *.* ]] && extension=
+# The name has no dot, so the dialog adds the default extension; a dot in a folder of the path
+# (a TMPDIR such as /tmp/e2e.dot) does not count.
+readonly extension=.bmp
 files=()
 for channel in 0 1 2 3; do
     files+=("$work/bin/${channel}_$imageName$extension")
