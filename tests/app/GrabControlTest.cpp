@@ -166,6 +166,29 @@ INSTANTIATE_TEST_SUITE_P(Table, GrabHandlers,
             "1.00ms" }),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The timed grab shows its time before it reads the error code, the single grab after the
+// displays; catches either write moved across the reads (a successful grab shows no message, so
+// only the log of the writes tells).
+TEST_F(GrabControlTest, GrabTimeIsWrittenAtItsPlaceInTheCallOrder)
+{
+    QObject::connect(&rig.txtGrabTime, &QLineEdit::textChanged,
+        [this](const QString& text) { rig.log.add(QStringLiteral("txtGrabTime=") + text); });
+    rig.counter.elapsedMs = 8.5;
+    startFreerun();
+    grab.Timer1_Tick();
+    EXPECT_EQ(rig.log.calls(),
+        QStringList({ Start, Grab, Elapsed, QStringLiteral("txtGrabTime=8.50ms"), ErrorCode })
+            + displaysShown({ 0, 1, 2, 3 }));
+
+    grab.cmdFreerun_Click();
+    rig.counter.elapsedMs = 2.25;
+    rig.log.clear();
+    grab.cmdGrab_Click();
+    EXPECT_EQ(rig.log.calls(),
+        QStringList({ Start, Grab, ErrorCode, Elapsed }) + displaysShown({ 0, 1, 2, 3 })
+            + QStringList({ QStringLiteral("txtGrabTime=2.25ms") }));
+}
+
 // stopped -> running: the interval is written and the timer enabled, the single grab locked out.
 TEST_F(GrabControlTest, FreerunClickStartsTheTimer)
 {

@@ -82,6 +82,25 @@ TEST_F(ChooserOnTree, OpensInDefaultFolderListingOnlyIniFilesNoneSelected)
     EXPECT_TRUE(box.shown.isEmpty());
 }
 
+// The load sets the fixed default drive, not the drive that holds the default folder: with the
+// folder on another drive (a mount of its own under /opt) the drive list still shows the default.
+TEST_F(ChooserOnTree, LoadSetsTheFixedDefaultDriveWhereverTheFolderLies)
+{
+    ASSERT_TRUE(QDir(temp.path()).mkpath(QStringLiteral("C/Video_IniFiles")));
+    FakeDriveSet threeDrives { { { QStringLiteral("A:"), at("A") }, { QStringLiteral("B:"), at("B"), false },
+        { QStringLiteral("C:"), at("C") } } };
+    frmSelectVideoConfFile onThree { threeDrives, box, QStringLiteral("LUMOSample") };
+    onThree.setDefaultFolder(at("C/Video_IniFiles"), QStringLiteral("A:"));
+    onThree.setRunner([this](QDialog& window) {
+        window.show();
+        EXPECT_EQ(control<DriveList>(window, "drvConfFile")->Drive(), QStringLiteral("A:"));
+        EXPECT_EQ(control<FolderList>(window, "dirConfFile")->Path(), at("C/Video_IniFiles"));
+        window.close();
+    });
+    onThree.ShowModal();
+    EXPECT_TRUE(box.shown.isEmpty());
+}
+
 TEST_F(ChooserOnTree, OpensInCurrentFolderWhenDefaultFolderIsAbsent)
 {
     // The absent default's drive is the one that is not ready: it must not even be tried.
@@ -117,6 +136,22 @@ TEST_F(ChooserOnTree, OkWithoutSelectionWarnsAndStaysThenOkWithSelectionCloses)
     EXPECT_EQ(
         chooser.strVideoConfFilePath(), defaultFolder() + QDir::separator() + QStringLiteral("CAM.INI"));
     EXPECT_EQ(box.shown.size(), 1);
+}
+
+// OK in the root folder, whose path already ends in the separator, adds no second one. The root
+// of this machine is "/", where a test writes no file, so an entry stands for cam.ini there.
+TEST_F(ChooserOnTree, OkInTheRootFolderAddsNoSecondSeparator)
+{
+    show([](QDialog& window) {
+        control<FolderList>(window, "dirConfFile")->Path(QStringLiteral("/"));
+        auto* files = control<FileList>(window, "filConfFile");
+        ASSERT_EQ(files->Path(), QStringLiteral("/"));
+        files->addItem(QStringLiteral("cam.ini"));
+        files->ListIndex(files->ListCount() - 1);
+        QTest::mouseClick(control<QPushButton>(window, "cmdOK"), Qt::LeftButton);
+        EXPECT_FALSE(window.isVisible());
+    });
+    EXPECT_EQ(chooser.strVideoConfFilePath(), QStringLiteral("/cam.ini"));
 }
 
 // The operator moves up to the drive's root, then down into a subfolder; the files follow each time.
