@@ -1,46 +1,78 @@
 #include "BackendChoice.h"
 
-#include "BoardConfig.h"
 #include "CameraError.h"
+#include "IniFileReader.h"
+#include "IniVisitor.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QTemporaryFile>
+namespace {
+
+struct BackendWord {
+    const char* word;
+    BackendChoice::Backend backend;
+};
+
+// Every backend a file may name; a new backend adds its row here and nowhere else.
+constexpr BackendWord kBackends[] = {
+    { "simulated", BackendChoice::Backend::Simulated },
+    { "aravis", BackendChoice::Backend::Aravis },
+};
+
+// Looks only for [board] backend and stops reading there.
+class BackendVisitor : public IniVisitor {
+public:
+    IniRefusal section(const QString&, int) override { return {}; }
+    IniRefusal entry(const IniEntry& entry) override
+    {
+        if (entry.section == QLatin1String("board") && entry.key == QLatin1String("backend")) {
+            m_found = entry;
+            m_done = true;
+        }
+        return {};
+    }
+    bool done() const override { return m_done; }
+
+    const IniEntry& found() const { return m_found; }
+
+private:
+    IniEntry m_found;
+    bool m_done = false;
+};
+
+} // namespace
 
 bool BackendChoice::fromWord(const QString& word, Backend& backend)
 {
-    const QString lower = word.trimmed().toLower();
-    if (lower.isEmpty() || lower == QLatin1String("simulated"))
-        backend = Backend::Simulated;
-    else if (lower == QLatin1String("aravis"))
-        backend = Backend::Aravis;
-    else
-        return false;
-    return true;
+    for (const BackendWord& row : kBackends) {
+        if (word.compare(QLatin1String(row.word), Qt::CaseInsensitive) == 0) {
+            backend = row.backend;
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList BackendChoice::words()
+{
+    QStringList names;
+    for (const BackendWord& row : kBackends)
+        names << QLatin1String(row.word);
+    return names;
 }
 
 BackendChoice::Result BackendChoice::read(const QString& path)
 {
     Result result;
-    QFile file(path);
-    if (path.trimmed().isEmpty() || !QFileInfo(path).isFile() || file.size() > BoardLimits::kMaxConfigBytes
-        || !file.open(QIODevice::ReadOnly))
+    BackendVisitor visitor;
+    if (IniFileReader::read(path, visitor).refused() || !visitor.done())
         return result;
-    const QByteArray bytes = file.readAll();
-    // Parsed from a private copy: QSettings' cache could otherwise answer for an older version.
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
-        return result;
-    QSettings settings(copy.fileName(), QSettings::IniFormat);
-    for (const QString& key : settings.allKeys()) {
-        if (key.toLower() != QLatin1String("board/backend"))
-            continue;
-        const QString word = settings.value(key).toString();
-        if (!fromWord(word, result.backend)) {
-            result.code = CameraError::UnknownBackend;
-            result.reason = QStringLiteral("[board] backend=%1: use simulated or aravis").arg(word);
-        }
+    const IniEntry& entry = visitor.found();
+    if (!fromWord(entry.value, result.backend)) {
+        result.backend = Backend::Simulated;
+        result.code = CameraError::UnknownBackend;
+        result.reason = IniRefusal::atLine(result.code, path, entry.line,
+            QStringLiteral("[board] backend=%1 names no backend (use %2)")
+                .arg(IniRefusal::excerpt(entry.value), words().join(QStringLiteral(", "))))
+                            .reason;
     }
     return result;
 }

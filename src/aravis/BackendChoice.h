@@ -1,20 +1,26 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
-// Which board a configuration file asks for: [board] backend = simulated (the default) or aravis.
+// Which board a configuration file asks for: [board] backend, one word from the table in
+// BackendChoice.cpp (simulated, the default when the key is left out, or aravis).
 class BackendChoice {
 public:
     enum class Backend { Simulated, Aravis };
     struct Result {
         Backend backend = Backend::Simulated;
-        int32_t code = 0; // CameraError::UnknownBackend for a word that names no backend
+        int32_t code = 0; // CameraError::UnknownBackend for a value that names no backend
         QString reason;
     };
 
-    // A file that cannot be read goes to the simulated board, which reports why it cannot.
+    // Reads the file with the one configuration reader up to [board] backend. A file that cannot
+    // be read or breaks the syntax before it goes to the simulated board, which reads it whole and
+    // reports why (the same code and reason).
     static Result read(const QString& path);
-    // The backend a value of the key names; false for an unknown word.
+    // The backend a value of the key names (case-insensitive); false for anything else.
     static bool fromWord(const QString& word, Backend& backend);
+    // The words fromWord knows, in table order.
+    static QStringList words();
 };

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "CameraConfig.h"
+#include "IniDocument.h"
+#include "IniRefusal.h"
 
-#include <QList>
-#include <QPair>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
-// Reads a camera board's .ini file with the simulated board's conventions: the same syntax
-// checks, refusal of unknown keys, whole numbers in ranges, and the same open codes.
+class IniSchema;
+
+// Reads a camera board's .ini file with the one reader and syntax of every board file
+// (IniSchema over IniFileReader): the camera board's own sections and keys, plain decimal numbers
+// in ranges, and the same open codes as the simulated board. Every refusal names the file and line.
 class CameraConfigParser {
 public:
     struct Result {
@@ -18,21 +22,23 @@ public:
     };
 
     static Result parse(const QString& path);
+    // The values of a document already read with schema().
+    static Result parse(const IniDocument& document);
+    // Every section and key a camera board's file may hold.
+    static const IniSchema& schema();
 
 private:
-    explicit CameraConfigParser(Result& result)
-        : m_result(result)
+    CameraConfigParser(const IniDocument& document, Result& result)
+        : m_document(document)
+        , m_result(result)
     {
     }
-    bool readKeys(const QString& path);
-    bool fail(int32_t code, const QString& reason);
-    bool number(const QString& key, int64_t low, int64_t high, int64_t& value);
-    template <typename Int> bool intKey(const char* key, int64_t low, int64_t high, Int& target);
-    const QString* text(const QString& key) const;
+    bool fail(const IniRefusal& refusal);
+    template <typename Int>
+    bool intKey(QStringView section, QStringView key, int64_t low, int64_t high, Int& target);
     bool readCameras();
     bool readNumbers();
 
+    const IniDocument& m_document;
     Result& m_result;
-    // Lower-cased "section/key" -> trimmed value text.
-    QList<QPair<QString, QString>> m_values;
 };

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "BoardConfig.h"
+#include "IniDocument.h"
+#include "IniRefusal.h"
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 
-// Reads a board configuration (.ini) file: QSettings in IniFormat does the parsing, this class
-// adds the checks QSettings leaves out (stray lines, unknown keys, numbers, ranges, sizes).
+class IniSchema;
+
+// Reads the simulated board's configuration (.ini) file: IniSchema reads it with the one syntax
+// and the board's section and key names, this class checks every value (numbers, ranges, words,
+// sizes) and builds the BoardConfig. Every refusal names the file and the line.
 class BoardConfigParser {
 public:
     struct Result {
@@ -17,25 +23,31 @@ public:
     };
 
     static Result parse(const QString& path);
+    // The values of a document already read with schema(); relative image paths are taken from
+    // the folder of document.path().
+    static Result parse(const IniDocument& document);
+    // Every section and key a simulated board's file may hold.
+    static const IniSchema& schema();
     // The operations a file may name in faults/fail_operation.
     static const QStringList& operationNames();
 
 private:
-    explicit BoardConfigParser(Result& result)
-        : m_result(result)
+    BoardConfigParser(const IniDocument& document, Result& result)
+        : m_document(document)
+        , m_result(result)
     {
     }
-    bool readKeys(const QString& path);
+    bool fail(const IniRefusal& refusal);
     bool fail(int32_t code, const QString& reason);
-    bool number(const char* key, int64_t low, int64_t high, int64_t& value);
-    template <typename Int> bool intKey(const char* key, int64_t low, int64_t high, Int& target);
+    template <typename Int>
+    bool intKey(QStringView section, QStringView key, int64_t low, int64_t high, Int& target);
     bool readBoard();
     bool readPowerOn();
     bool readTiming();
     bool readChannel(int slot, const QString& folder);
+    bool readImages(const IniEntry& entry, const QString& folder, QStringList& images);
     bool readFaults();
 
+    const IniDocument& m_document;
     Result& m_result;
-    // Lower-cased "section/key" -> trimmed value text (lists joined back with ",").
-    QList<QPair<QString, QString>> m_values;
 };

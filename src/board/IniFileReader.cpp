@@ -5,84 +5,197 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <QTemporaryFile>
+#include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
-// QSettings silently skips a line that is neither a section, a key = value pair nor a comment;
-// an operator who mistyped a line should hear about it instead.
-int strayLine(const QByteArray& text)
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+constexpr qsizetype kReadChunk = 64 * 1024;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Names are ASCII on purpose: they are compared case-insensitively, and only ASCII has one case rule.
+bool isNameChar(char c)
 {
-    int lineNumber = 0;
-    // Editors on Windows begin UTF-8 files with a byte order mark, which QSettings skips too.
-    const QByteArray body = text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text;
-    for (const QByteArray& raw : body.split('\n')) {
-        ++lineNumber;
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#') || line.contains('='))
-            continue;
-        if (line.startsWith('[') && line.endsWith(']'))
-            continue;
-        return lineNumber;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isName(QByteArrayView text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), isNameChar);
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// A ';' or '#' begins a comment at the start of a line or after a blank; elsewhere it is text, so
+// that a file name or a camera id may hold one.
+QByteArrayView withoutComment(QByteArrayView line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if ((line[i] == ';' || line[i] == '#') && (i == 0 || isBlank(line[i - 1])))
+            return line.first(i);
     }
-    return 0;
+    return line;
 }
 
-QString valueText(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(',')).trimmed();
-    return value.toString().trimmed();
-}
+QString shown(QByteArrayView text) { return IniRefusal::excerpt(QString::fromUtf8(text)); }
 
-IniFileContents refused(int32_t code, const QString& reason)
-{
-    IniFileContents contents;
-    contents.code = code;
-    contents.reason = reason;
-    return contents;
-}
+// Reads one file's lines; each method returns a refusal without the location, which read() adds.
+class LineParser {
+public:
+    explicit LineParser(IniVisitor& visitor)
+        : m_visitor(visitor)
+    {
+    }
+
+    IniRefusal line(QByteArrayView raw, int number)
+    {
+        if (IniRefusal bad = checkCharacters(raw); bad.refused())
+            return bad;
+        const QByteArrayView text = trimmed(withoutComment(raw));
+        if (text.isEmpty())
+            return {};
+        if (text.front() == '[')
+            return section(text, number);
+        return entry(text, number);
+    }
+
+private:
+    IniRefusal checkCharacters(QByteArrayView raw)
+    {
+        for (const char c : raw) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte == 0)
+                return syntax(QStringLiteral("a NUL byte"));
+            if (byte == '\r')
+                return syntax(
+                    QStringLiteral("a carriage return that ends no line (lines end in LF or CR LF)"));
+            if ((byte < 0x20 && byte != '\t') || byte == 0x7f)
+                return syntax(QStringLiteral("control character 0x%1").arg(byte, 2, 16, QLatin1Char('0')));
+        }
+        // Each line is decoded on its own, so an error names its line; a byte order mark inside
+        // the file is text here, not skipped.
+        QStringDecoder decoder(QStringConverter::Utf8,
+            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        const QString decoded = decoder.decode(raw);
+        if (decoder.hasError())
+            return syntax(QStringLiteral("not UTF-8 text"));
+        return {};
+    }
+
+    IniRefusal section(QByteArrayView text, int number)
+    {
+        const qsizetype close = text.indexOf(']');
+        if (close < 0)
+            return syntax(QStringLiteral("unclosed [section: %1").arg(shown(text)));
+        if (close != text.size() - 1)
+            return syntax(QStringLiteral("stray characters after ]: %1").arg(shown(text)));
+        const QByteArrayView name = text.sliced(1, text.size() - 2);
+        if (!isName(name))
+            return syntax(QStringLiteral("section name %1 is not letters, digits and _").arg(shown(text)));
+        m_section = QString::fromLatin1(name.toByteArray().toLower());
+        return m_visitor.section(m_section, number);
+    }
+
+    IniRefusal entry(QByteArrayView text, int number)
+    {
+        const qsizetype equals = text.indexOf('=');
+        if (equals < 0)
+            return syntax(QStringLiteral("neither [section], key=value nor a comment: %1").arg(shown(text)));
+        const QByteArrayView key = trimmed(text.first(equals));
+        if (!isName(key))
+            return syntax(QStringLiteral("key name %1 is not letters, digits and _").arg(shown(key)));
+        IniEntry found;
+        found.key = QString::fromLatin1(key.toByteArray().toLower());
+        if (m_section.isEmpty())
+            return { BoardError::UnknownKey,
+                QStringLiteral("key %1 before the first [section]").arg(found.key) };
+        found.section = m_section;
+        found.value = QString::fromUtf8(trimmed(text.sliced(equals + 1)));
+        found.line = number;
+        return m_visitor.entry(found);
+    }
+
+    static IniRefusal syntax(const QString& what) { return { BoardError::ConfigSyntax, what }; }
+
+    IniVisitor& m_visitor;
+    QString m_section;
+};
 
 } // namespace
 
-IniFileContents readIniFile(const QString& path, const QStringList& knownKeys)
+IniRefusal IniFileReader::load(const QString& path, QByteArray& bytes)
 {
+    bytes.clear();
     if (path.trimmed().isEmpty())
-        return refused(BoardError::NoConfigPath, QStringLiteral("no configuration file given"));
+        return { BoardError::NoConfigPath, QStringLiteral("no configuration file given") };
     const QFileInfo info(path);
     if (!info.exists())
-        return refused(
-            BoardError::ConfigMissing, QStringLiteral("configuration file not found: %1").arg(path));
+        return IniRefusal::ofFile(
+            BoardError::ConfigMissing, path, QStringLiteral("configuration file not found"));
+    // Only a regular file: a folder, a FIFO (whose open would block) or a device is refused unopened.
+    if (!info.isFile())
+        return IniRefusal::ofFile(
+            BoardError::ConfigUnreadable, path, QStringLiteral("configuration file is not a regular file"));
     QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return refused(
-            BoardError::ConfigUnreadable, QStringLiteral("configuration file unreadable: %1").arg(path));
-    if (file.size() > BoardLimits::kMaxConfigBytes)
-        return refused(BoardError::ConfigUnreadable,
-            QStringLiteral("configuration file larger than %1 bytes: %2")
-                .arg(BoardLimits::kMaxConfigBytes)
-                .arg(path));
-    const QByteArray text = file.readAll();
-    if (const int line = strayLine(text))
-        return refused(BoardError::ConfigSyntax,
-            QStringLiteral("%1 line %2: not a [section] or key=value").arg(path).arg(line));
-
-    // QSettings caches a file by path, size and modification time, so a file edited and reopened
-    // within the same second could be read stale; a private copy of the bytes read is parsed instead.
-    QTemporaryFile copy;
-    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
-        return refused(BoardError::ConfigUnreadable,
-            QStringLiteral("configuration file %1 could not be buffered").arg(path));
-    QSettings settings(copy.fileName(), QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return refused(BoardError::ConfigSyntax, QStringLiteral("%1: syntax error").arg(path));
-    IniFileContents contents;
-    for (const QString& key : settings.allKeys()) {
-        const QString name = key.toLower();
-        if (!knownKeys.contains(name))
-            return refused(BoardError::UnknownKey, QStringLiteral("%1: unknown key %2").arg(path, key));
-        contents.values.append({ name, valueText(settings.value(key)) });
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return IniRefusal::ofFile(BoardError::ConfigUnreadable, path,
+            QStringLiteral("configuration file unreadable (%1)").arg(file.errorString()));
+    constexpr qsizetype kLimit = BoardLimits::kMaxConfigBytes;
+    // Read in chunks up to one byte past the limit, whatever size the file claims.
+    while (bytes.size() <= kLimit) {
+        const qsizetype had = bytes.size();
+        bytes.resize(had + std::min(kReadChunk, kLimit + 1 - had));
+        const qint64 got = file.read(bytes.data() + had, bytes.size() - had);
+        if (got < 0) {
+            bytes.clear();
+            return IniRefusal::ofFile(BoardError::ConfigUnreadable, path,
+                QStringLiteral("configuration file could not be read (%1)").arg(file.errorString()));
+        }
+        bytes.resize(had + got);
+        if (got == 0)
+            break;
     }
-    return contents;
+    if (bytes.size() > kLimit) {
+        bytes.clear();
+        return IniRefusal::ofFile(BoardError::ConfigUnreadable, path,
+            QStringLiteral("configuration file larger than %1 bytes").arg(kLimit));
+    }
+    return {};
+}
+
+IniRefusal IniFileReader::read(const QString& path, IniVisitor& visitor)
+{
+    QByteArray bytes;
+    if (IniRefusal bad = load(path, bytes); bad.refused())
+        return bad;
+    return parse(path, bytes, visitor);
+}
+
+IniRefusal IniFileReader::parse(const QString& path, QByteArrayView bytes, IniVisitor& visitor)
+{
+    // Editors on Windows begin UTF-8 files with a byte order mark; only there is it skipped.
+    if (bytes.startsWith(kByteOrderMark))
+        bytes = bytes.sliced(kByteOrderMark.size());
+    LineParser parser(visitor);
+    int number = 0;
+    while (!bytes.isEmpty() && !visitor.done()) {
+        ++number;
+        const qsizetype end = bytes.indexOf('\n');
+        QByteArrayView raw = end < 0 ? bytes : bytes.first(end);
+        bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        if (IniRefusal bad = parser.line(raw, number); bad.refused())
+            return IniRefusal::atLine(bad.code, path, number, bad.reason);
+    }
+    return {};
 }

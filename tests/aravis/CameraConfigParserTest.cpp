@@ -23,6 +23,10 @@ TEST_P(CameraFiles, GiveTheirOpenCode)
     const CameraConfigParser::Result result = CameraConfigParser::parse(folder.write(GetParam().text));
     EXPECT_EQ(result.code, GetParam().code) << GetParam().fault << ": " << result.reason.toStdString();
     EXPECT_EQ(result.reason.isEmpty(), GetParam().code == 0) << GetParam().fault;
+    // Every refusal names the file; all but "no camera" (the whole file's fault) name the line too.
+    if (GetParam().code != 0 && GetParam().code != CameraError::NoCameraNamed) {
+        EXPECT_TRUE(result.reason.contains(QStringLiteral("board.ini line "))) << result.reason.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CameraFiles,
@@ -30,6 +34,18 @@ INSTANTIATE_TEST_SUITE_P(Files, CameraFiles,
         ParseCase { "a good file", "[board]\nbackend=aravis\n[cameras]\nchannel1=Basler-1234\n", 0 },
         ParseCase { "a stray line", "[cameras]\nchannel0=A\noops\n", BoardError::ConfigSyntax },
         ParseCase { "a misspelt key", "[cameras]\nchanel0=A\n", BoardError::UnknownKey },
+        ParseCase {
+            "an empty unknown section", "[cameras]\nchannel0=A\n[channel0]\n", BoardError::UnknownKey },
+        ParseCase { "a camera named twice for one channel", "[cameras]\nchannel0=A\nCHANNEL0=B\n",
+            BoardError::ConfigSyntax },
+        ParseCase { "cameras given twice", "[cameras]\nchannel0=A\n[Cameras]\nchannel1=B\n",
+            BoardError::ConfigSyntax },
+        ParseCase {
+            "a NUL byte in an id", QByteArray("[cameras]\nchannel0=A\0B\n", 22), BoardError::ConfigSyntax },
+        ParseCase { "a number with a plus sign", "[cameras]\nchannel0=A\n[power_on]\nbin_level=+7\n",
+            BoardError::BadValue },
+        ParseCase { "a huge number", "[cameras]\nchannel0=A\n[timing]\ngrab_margin_us=99999999999999999999\n",
+            BoardError::OutOfRange },
         ParseCase {
             "a simulated board key", "[cameras]\nchannel0=A\n[board]\nwidth=640\n", BoardError::UnknownKey },
         ParseCase { "words for a number", "[cameras]\nchannel0=A\n[power_on]\nbin_level=high\n",
@@ -92,6 +108,12 @@ TEST_P(Backends, AreChosenByTheFile)
     const BackendChoice::Result result = BackendChoice::read(folder.write(GetParam().text));
     EXPECT_EQ(result.backend, GetParam().backend) << GetParam().fault;
     EXPECT_EQ(result.code, GetParam().code) << GetParam().fault;
+    // The operator reads which word was wrong, and where.
+    if (result.code != 0) {
+        const QString word = QString::fromUtf8(GetParam().text).section(QLatin1Char('='), 1).trimmed();
+        EXPECT_TRUE(result.reason.contains(QStringLiteral("board.ini line 2: [board] backend=%1 ").arg(word)))
+            << result.reason.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Backends,
@@ -103,7 +125,19 @@ INSTANTIATE_TEST_SUITE_P(Files, Backends,
         BackendCase {
             "simulated by name", "[board]\nbackend=simulated\n", BackendChoice::Backend::Simulated, 0 },
         BackendCase { "an unknown word", "[board]\nbackend=gige\n", BackendChoice::Backend::Simulated,
-            CameraError::UnknownBackend }),
+            CameraError::UnknownBackend },
+        BackendCase { "a list is no word", "[board]\nbackend=bogus,word\n", BackendChoice::Backend::Simulated,
+            CameraError::UnknownBackend },
+        BackendCase { "two words", "[board]\nbackend=aravis simulated\n", BackendChoice::Backend::Simulated,
+            CameraError::UnknownBackend },
+        BackendCase { "an empty value", "[board]\nbackend=\n", BackendChoice::Backend::Simulated,
+            CameraError::UnknownBackend },
+        BackendCase { "a variant is text", "[board]\nbackend=@Variant(\\0\\0\\0H)\n",
+            BackendChoice::Backend::Simulated, CameraError::UnknownBackend },
+        BackendCase { "a syntax error is the simulated board's to report", "[board]\nwidth\nbackend=aravis\n",
+            BackendChoice::Backend::Simulated, 0 },
+        BackendCase { "the key in a later board section",
+            "[board]\ntype=6\n[cameras]\n[board]\nbackend=aravis\n", BackendChoice::Backend::Aravis, 0 }),
     FaultName());
 
 } // namespace

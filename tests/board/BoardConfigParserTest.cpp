@@ -3,13 +3,17 @@
 #include "BoardTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
+
+using namespace std::string_view_literals;
 
 namespace {
 
 struct ConfigCase {
     const char* name;
-    const char* text;
+    std::string_view text;
     int32_t code;
+    int line = 0; // the line the reason must name; 0 where the whole file is at fault
 };
 
 // Each row is a file and the open code it must give; a wrong code means a check is missing or
@@ -20,22 +24,41 @@ const ConfigCase kCases[] = {
     { "KeysAreCaseInsensitive", "[Board]\nType=7\nWIDTH=32\n", BoardError::None },
     { "ByteOrderMarkAndCrLf", "\xEF\xBB\xBF[board]\r\ntype=7\r\n", BoardError::None },
     { "SemicolonEndsALine", "[board]\ntype=7 ; two channels\n", BoardError::None },
-    { "HashInsideALineIsNoComment", "[board]\nwidth=64 # pixels\n", BoardError::BadValue },
+    { "HashAfterABlankIsAComment", "[board]\nwidth=64 # pixels\n", BoardError::None },
+    { "HashLineIsAComment", "# a comment: width=10000\n[board]\n", BoardError::None },
+    { "SemicolonInsideAValueIsText", "[board]\ntype=7;two\n", BoardError::BadValue, 2 },
     { "SpacesAroundEquals", "[board]\ntype = 6\nwidth = 64\n", BoardError::None },
     { "AnyBoardTypeOpens", "[board]\ntype=-3\n", BoardError::None },
     { "LargestSideOnTwoChannels", "[board]\ntype=7\nwidth=8192\nheight=4096\n", BoardError::None },
-    { "StrayLine", "[board]\ntype=6\nwidth\n", BoardError::ConfigSyntax },
-    { "UnclosedSection", "[board\ntype=6\n", BoardError::ConfigSyntax },
-    { "UnknownKey", "[board]\ntipe=6\n", BoardError::UnknownKey },
-    { "UnknownSection", "[camera]\ntype=6\n", BoardError::UnknownKey },
-    { "KeyOutsideSection", "type=6\n", BoardError::UnknownKey },
-    { "ChannelSlotBeyondThree", "[channel4]\nsource=pattern\n", BoardError::UnknownKey },
-    { "NotANumber", "[board]\nwidth=wide\n", BoardError::BadValue },
-    { "FractionIsNoWholeNumber", "[power_on]\nexposure_us=1.5\n", BoardError::BadValue },
-    { "ListWhereNumberWanted", "[board]\nwidth=1,2\n", BoardError::BadValue },
-    { "NumberBeyondInt64", "[board]\ntype=99999999999999999999\n", BoardError::BadValue },
-    { "TypeBeyondInt32", "[board]\ntype=2147483648\n", BoardError::OutOfRange },
-    { "ZeroWidth", "[board]\nwidth=0\n", BoardError::OutOfRange },
+    { "StrayLine", "[board]\ntype=6\nwidth\n", BoardError::ConfigSyntax, 3 },
+    { "LineWithoutEqualsBeforeAComment", "[board]\nwidth 10000 ; note x=1\n", BoardError::ConfigSyntax, 2 },
+    { "CarriageReturnOnlyLineEnds", "[board]\rwidth=10000\r", BoardError::ConfigSyntax, 1 },
+    { "NulInsideANumber",
+        "[board]\nwidth=64\0"
+        "0\n"sv,
+        BoardError::ConfigSyntax, 2 },
+    { "UnclosedSection", "[board\ntype=6\n", BoardError::ConfigSyntax, 1 },
+    { "SectionInThreeCases", "[Board]\nwidth=64\n[board]\nWidth=10000\n[BOARD]\nWIDTH=32\n",
+        BoardError::ConfigSyntax, 3 },
+    { "KeyInTwoCases", "[board]\nWidth=10000\nwidth=64\n", BoardError::ConfigSyntax, 3 },
+    { "UnknownKey", "[board]\ntipe=6\n", BoardError::UnknownKey, 2 },
+    { "UnknownSection", "[camera]\ntype=6\n", BoardError::UnknownKey, 1 },
+    { "KeyOutsideSection", "type=6\n", BoardError::UnknownKey, 1 },
+    { "ChannelSlotBeyondThree", "[channel4]\nsource=pattern\n", BoardError::UnknownKey, 1 },
+    { "EmptyUnknownChannel", "[board]\n[channel4]\n", BoardError::UnknownKey, 2 },
+    { "EmptyMisspeltChannel", "[chanel0]\n", BoardError::UnknownKey, 1 },
+    { "EmptyMisspeltTiming", "[timming]\n", BoardError::UnknownKey, 1 },
+    { "CameraKeyInASimulatedFile", "[cameras]\nchannel0=A\n", BoardError::UnknownKey, 1 },
+    { "NotANumber", "[board]\nwidth=wide\n", BoardError::BadValue, 2 },
+    { "FractionIsNoWholeNumber", "[power_on]\nexposure_us=1.5\n", BoardError::BadValue, 2 },
+    { "ListWhereNumberWanted", "[board]\nwidth=1,2\n", BoardError::BadValue, 2 },
+    { "ByteArrayIsText", "[board]\nwidth=@ByteArray(640)\n", BoardError::BadValue, 2 },
+    { "VariantIsText", "[board]\nwidth=@Variant(\\0\\0\\0H\\x7f\\xff\\xff\\xff)\n", BoardError::BadValue, 2 },
+    { "EscapedDigitsAreText", "[board]\nwidth=\\x36\\x34\n", BoardError::BadValue, 2 },
+    { "PlusSignIsRefused", "[board]\nwidth=+64\n", BoardError::BadValue, 2 },
+    { "NumberBeyondInt64", "[board]\nwidth=99999999999999999999\n", BoardError::OutOfRange, 2 },
+    { "TypeBeyondInt32", "[board]\ntype=2147483648\n", BoardError::OutOfRange, 2 },
+    { "ZeroWidth", "[board]\nwidth=0\n", BoardError::OutOfRange, 2 },
     { "NegativeHeight", "[board]\nheight=-1\n", BoardError::OutOfRange },
     { "BinLevelAbove255", "[power_on]\nbin_level=256\n", BoardError::OutOfRange },
     { "ExposureZero", "[power_on]\nexposure_us=0\n", BoardError::OutOfRange },
@@ -43,16 +66,19 @@ const ConfigCase kCases[] = {
     { "PairFactorTooLarge", "[board]\npair_factor=17\n", BoardError::OutOfRange },
     { "FramePeriodAboveOneSecond", "[timing]\nframe_period_us=1000001\n", BoardError::OutOfRange },
     { "TriggerTimeoutTooLong", "[timing]\ntrigger_timeout_us=5000001\n", BoardError::OutOfRange },
-    { "ZeroGrabErrorWithInjection", "[faults]\ngrab_error=0\ngrab_error_every=3\n", BoardError::OutOfRange },
+    { "ZeroGrabErrorWithInjection", "[faults]\ngrab_error_every=3\ngrab_error=0\n", BoardError::OutOfRange,
+        3 },
     { "WidthAboveLimit", "[board]\nwidth=8193\nheight=1\n", BoardError::ImageTooLarge },
     { "HugeHeight", "[board]\nheight=2000000000\n", BoardError::ImageTooLarge },
     { "FourChannelsTooManyPixels", "[board]\ntype=6\nwidth=8192\nheight=8192\n", BoardError::ImageTooLarge },
-    { "UnknownSource", "[channel0]\nsource=camera\n", BoardError::BadValue },
-    { "ReplayWithoutImages", "[channel1]\nsource=replay\n", BoardError::ReplayWithoutImages },
+    { "UnknownSource", "[channel0]\nsource=camera\n", BoardError::BadValue, 2 },
+    { "ReplayWithoutImages", "[channel1]\nsource=replay\n", BoardError::ReplayWithoutImages, 2 },
+    { "ReplayWithOnlyCommas", "[channel1]\nsource=replay\nimages= , ,\n", BoardError::ReplayWithoutImages,
+        3 },
     { "ReplayImageMissing", "[channel0]\nsource=replay\nimages=nothere.png\n", BoardError::ReplayUnreadable },
     { "TooManyReplayImages", "[channel0]\nsource=replay\nimages=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\n",
-        BoardError::ReplayTooLarge },
-    { "UnknownFailOperation", "[faults]\nfail_operation=Explode\n", BoardError::BadValue },
+        BoardError::ReplayTooLarge, 3 },
+    { "UnknownFailOperation", "[faults]\nfail_operation=Explode\n", BoardError::BadValue, 2 },
     { "InjectedOpenError", "[faults]\nopen_error=5\n", 5 },
     { "InjectedNegativeOpenError", "[faults]\nopen_error=-7\n", -7 },
 };
@@ -62,13 +88,19 @@ class ConfigTable : public ::testing::TestWithParam<ConfigCase> { };
 TEST_P(ConfigTable, OpenGivesTheCodeOfTheFile)
 {
     BoardRig rig;
-    EXPECT_EQ(rig.open(GetParam().text), GetParam().code);
+    EXPECT_EQ(
+        rig.open(QByteArray(GetParam().text.data(), qsizetype(GetParam().text.size()))), GetParam().code);
     const bool opened = GetParam().code == 0;
     EXPECT_EQ(rig.board.state() == SimulatedBoard::State::Open, opened);
     // A refused file always says why, in one line.
     if (!opened) {
         ASSERT_FALSE(rig.reasons.isEmpty());
         EXPECT_FALSE(rig.reasons.last().contains(QLatin1Char('\n')));
+        if (GetParam().line > 0) {
+            EXPECT_TRUE(
+                rig.reasons.last().contains(QStringLiteral("board.ini line %1: ").arg(GetParam().line)))
+                << rig.reasons.last().toStdString();
+        }
     }
 }
 
@@ -123,6 +155,9 @@ TEST(BoardConfigParser, FileProblemsHaveTheirOwnCodes)
     EXPECT_EQ(BoardConfigParser::parse(folder.path("")).code, BoardError::ConfigUnreadable); // a folder
     const QString big = folder.write("big.ini", QByteArray(BoardLimits::kMaxConfigBytes + 1, ';'));
     EXPECT_EQ(BoardConfigParser::parse(big).code, BoardError::ConfigUnreadable);
+    // A kernel file that claims 0 bytes but holds gigabytes.
+    EXPECT_EQ(
+        BoardConfigParser::parse(QStringLiteral("/proc/self/pagemap")).code, BoardError::ConfigUnreadable);
     const QString locked = folder.write("locked.ini", "[board]\ntype=6\n");
     QFile::setPermissions(locked, QFileDevice::Permissions());
     if (!QFile(locked).open(QIODevice::ReadOnly)) { // root reads it anyway
@@ -130,9 +165,19 @@ TEST(BoardConfigParser, FileProblemsHaveTheirOwnCodes)
     }
 }
 
-} // namespace
-
-namespace {
+// Catches a list of names split and kept before it is counted: a 1 MiB line of commas and names
+// must be refused for its count, and the largest file must cost no more than its own text.
+TEST(BoardConfigParser, ReplayListIsCountedBeforeItIsKept)
+{
+    ConfigFolder folder;
+    QByteArray text = "[channel0]\nsource=replay\nimages=";
+    while (text.size() < BoardLimits::kMaxConfigBytes - 2)
+        text += "a,";
+    const auto result = BoardConfigParser::parse(folder.write("many.ini", text));
+    EXPECT_EQ(result.code, BoardError::ReplayTooLarge);
+    EXPECT_TRUE(result.reason.contains(QStringLiteral("line 3: [channel0] images lists more than 16")))
+        << result.reason.toStdString();
+}
 
 // Catches a stale, cached read: the operator edits the file and reopens within the same second.
 TEST(BoardConfigParser, ReopenReadsTheEditedFile)
