@@ -11,7 +11,7 @@
 namespace {
 
 constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
-constexpr qsizetype kReadChunk = 64 * 1024;
+constexpr qsizetype kReadChunk = qsizetype { 64 } * 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
