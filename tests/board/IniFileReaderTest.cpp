@@ -1,4 +1,5 @@
 #include "IniFileReader.h"
+#include "BoardConfig.h"
 #include "BoardError.h"
 #include "BoardTestSupport.h"
 #include "IniSchema.h"
