@@ -25,7 +25,6 @@ frmFileSave::frmFileSave(const DriveSet& drives, MessageBox& messageBox, const Q
           })
     , m_runner([](QDialog& window) { window.exec(); })
     , m_metrics(ScreenMetrics::fromPrimaryScreen())
-    , m_applicationFolder(applicationFolder())
     , m_pattern(QStringLiteral("*.*"))
 {
 }
@@ -114,9 +113,11 @@ void frmFileSave::connectHandlers()
 
 void frmFileSave::Form_Load()
 {
+    // Found at every preparation, so that a pictures folder removed meanwhile is made again.
+    const QString folder = m_applicationFolder.isEmpty() ? saveDialogStartFolder() : m_applicationFolder;
     filFile->Pattern(m_pattern);
-    drvFile->Drive(m_drives.driveOfPath(m_applicationFolder));
-    dirFile->Path(m_applicationFolder);
+    drvFile->Drive(m_drives.driveOfPath(folder));
+    dirFile->Path(folder);
 }
 
 void frmFileSave::drvFile_Change() { m_driveChange.run(*drvFile, *dirFile); }

@@ -36,7 +36,7 @@ public:
     void ShowModal() override;
     QString strFilePath() const override { return m_filePath; }
 
-    // The folder preparation starts in; the executable's folder unless a test gives its own.
+    // The folder preparation starts in; saveDialogStartFolder() unless a test gives its own.
     void setApplicationFolder(const QString& folder) { m_applicationFolder = folder; }
     void setRunner(Runner runner) { m_runner = std::move(runner); }
     void setScreenMetrics(ScreenMetrics metrics) { m_metrics = metrics; }

@@ -3,12 +3,40 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <cstring>
 
 bool folderExists(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 QString applicationFolder() { return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()); }
+
+bool runsFromBuildTree(const QString& executableFolder)
+{
+    if (executableFolder.isEmpty())
+        return false;
+    QDir folder(QDir::cleanPath(QDir::fromNativeSeparators(executableFolder)));
+    do {
+        if (QFileInfo(folder.filePath(QStringLiteral("CMakeCache.txt"))).isFile())
+            return true;
+    } while (folder.cdUp());
+    return false;
+}
+
+QString saveDialogStartFolder(const QString& executableFolder, const QString& picturesFolder)
+{
+    if (runsFromBuildTree(executableFolder))
+        return executableFolder;
+    if (!picturesFolder.isEmpty() && QDir().mkpath(picturesFolder))
+        return QDir::toNativeSeparators(picturesFolder);
+    return QDir::toNativeSeparators(QDir::homePath());
+}
+
+QString saveDialogStartFolder()
+{
+    return saveDialogStartFolder(
+        applicationFolder(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+}
 
 namespace {
 

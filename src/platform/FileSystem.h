@@ -12,6 +12,18 @@ bool folderExists(const QString& path);
 // The folder that holds the application's executable, in native separators.
 QString applicationFolder();
 
+// True when the executable runs from a CMake build folder: its folder, or one above it, holds
+// CMakeCache.txt, which every build folder has and no install copies.
+bool runsFromBuildTree(const QString& executableFolder);
+
+// The save dialog's first folder, in native separators. From a build folder, the executable's
+// folder; an installed copy's executable folder is a system folder (/usr/bin), where saving fails
+// or, as root, litters it, so the pictures folder is used, created when missing, or the home
+// folder when it cannot be made.
+QString saveDialogStartFolder(const QString& executableFolder, const QString& picturesFolder);
+// The same for this executable and the operator's pictures folder (QStandardPaths).
+QString saveDialogStartFolder();
+
 // The number and description of a failed platform operation, from the C library's error code:
 // the number is the classic one an operator knows, the description the system's own text.
 ComponentError platformFailure(int errorCode);

@@ -2,6 +2,7 @@
 #include "DriveList.h"
 #include "FakeDriveSet.h"
 #include "FileList.h"
+#include "FileSystem.h"
 #include "FolderList.h"
 #include "RecordingMessageBox.h"
 #include "frmFileSave.h"
@@ -307,4 +308,20 @@ TEST_F(SaveDialogOnTree, WindowTextsPlacesAndFocusOrder)
         EXPECT_EQ(control<QWidget>(window, "cmdCancel")->geometry(), QRect(360, 204, 97, 25));
         window.close();
     });
+}
+
+// Without a folder from the test the dialog asks the platform for its first folder: these tests run
+// from their build folder, so that is the executable's folder, as the installed rule keeps it.
+TEST(SaveDialogStart, FirstFolderComesFromThePlatform)
+{
+    FakeDriveSet drives { { { QStringLiteral("/"), QStringLiteral("/") } } };
+    RecordingMessageBox box;
+    frmFileSave dialog { drives, box, AppTitle };
+    dialog.setScreenMetrics({ 15.0f, 15.0f });
+    dialog.setRunner([](QDialog& window) {
+        EXPECT_EQ(control<FolderList>(window, "dirFile")->Path(), applicationFolder());
+        window.close();
+    });
+    dialog.ShowModal();
+    EXPECT_TRUE(box.shown.isEmpty());
 }

@@ -147,6 +147,43 @@ TEST(FileSystem, FolderExistsAndApplicationFolder)
     EXPECT_EQ(applicationFolder(), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
 }
 
+// Where the save dialog starts. Catches an installed copy saving into its system folder
+// (/usr/bin), a build tree no longer recognised below its top folder, a pictures folder that is
+// not made, and a start in a folder that cannot be entered when it cannot be made.
+TEST(FileSystem, SaveDialogStartsInTheBuildFolderOrThePicturesFolder)
+{
+    QTemporaryDir temp;
+    QDir root(temp.path());
+    for (const char* folder : { "build/src/app", "usr/bin", "home" })
+        ASSERT_TRUE(root.mkpath(QString::fromUtf8(folder)));
+    touch(temp.filePath(QStringLiteral("build/CMakeCache.txt")));
+    touch(temp.filePath(QStringLiteral("home/plain-file")));
+    const auto at = [&temp](const char* relative) {
+        return QDir::toNativeSeparators(temp.filePath(QString::fromUtf8(relative)));
+    };
+    struct Row {
+        const char* name;
+        const char* executable;
+        const char* pictures;
+        QString expected;
+    };
+    const Row rows[] = {
+        { "build folder itself", "build", "home/Pictures", at("build") },
+        { "program below the build folder", "build/src/app", "home/Pictures", at("build/src/app") },
+        { "installed copy, pictures missing", "usr/bin", "home/Pictures", at("home/Pictures") },
+        { "installed copy, pictures unmakeable", "usr/bin", "home/plain-file/Pictures", QDir::homePath() },
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(runsFromBuildTree(at(row.executable)), row.expected == at(row.executable)) << row.name;
+        EXPECT_EQ(saveDialogStartFolder(at(row.executable), at(row.pictures)), row.expected) << row.name;
+        EXPECT_EQ(folderExists(at(row.pictures)), row.expected == at(row.pictures)) << row.name;
+    }
+    // These tests run from their build folder: its executable's folder, as before.
+    EXPECT_TRUE(runsFromBuildTree(applicationFolder()));
+    EXPECT_EQ(saveDialogStartFolder(), applicationFolder());
+    EXPECT_FALSE(runsFromBuildTree(QStringLiteral("/usr/bin")));
+}
+
 class ListsOnTree : public ::testing::Test {
 protected:
     void SetUp() override
