@@ -12,8 +12,9 @@ readonly boardWidth=400 boardHeight=300
 # shellcheck source=main_window_session.sh
 source "$(dirname "${BASH_SOURCE[0]}")/main_window_session.sh"
 
-# The case: a folder with one board configuration of a size no default has, and a private copy of
-# the binary, since the save dialog starts in the folder of the executable.
+# The case: a folder with one board configuration of a size no default has, and a copy of the
+# binary outside its build folder, which runs as an installed copy: its save dialog starts in the
+# pictures folder of the session's private home, made there by the application.
 beginSession
 mkdir -p "$work/case" "$work/bin"
 sed -e "s/^width=.*/width=$boardWidth/" -e "s/^height=.*/height=$boardHeight/" "$sample" >"$work/case/board.ini"
@@ -58,14 +59,15 @@ expectNoMessageBox "after saving"
 # The name has no dot, so the dialog adds the default extension; a dot in a folder of the path
 # (a TMPDIR such as /tmp/e2e.dot) does not count.
 readonly extension=.bmp
+pictures=$HOME/Pictures
 files=()
 for channel in 0 1 2 3; do
-    files+=("$work/bin/${channel}_$imageName$extension")
+    files+=("$pictures/${channel}_$imageName$extension")
 done
 deadline=$((SECONDS + bound))
 for file in "${files[@]}"; do
     until [ -f "$file" ]; do
-        ((SECONDS < deadline)) || fail "missing $(basename "$file"); saved: $(cd "$work/bin" && ls)"
+        ((SECONDS < deadline)) || fail "missing $(basename "$file") in $pictures; saved: $(cd "$pictures" 2>/dev/null && ls)"
         sleep 0.05
     done
 done

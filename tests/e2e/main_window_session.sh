@@ -26,6 +26,11 @@ beginSession() {
     work=$(mktemp -d "${TMPDIR:-/tmp}/lumo-e2e-XXXXXX")
     mkdir -m 700 "$work/runtime"
     export XDG_RUNTIME_DIR="$work/runtime"
+    # A private home as well: a copy of the application outside its build folder runs as an
+    # installed one, whose save dialog starts in the pictures folder of the home.
+    mkdir "$work/home"
+    export HOME="$work/home"
+    unset XDG_CONFIG_HOME
     pids=()
     trap endSession EXIT
     # A test stopped by a time-out or a closed pipe still ends what it started.
