@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the board's configuration file. Usage: ./fuzz.sh [SECONDS] [BUILD_DIR]   (default 60, build/fuzz)
+# Fuzzes the configuration path: backend choice, camera and simulated board files.
+# Usage: ./fuzz.sh [SECONDS] [BUILD_DIR]   (default 60, build/fuzz)
 # Seeds: fuzz/corpus and samples/; what libFuzzer learns goes to BUILD_DIR/corpus, crashes to
 # BUILD_DIR/artifacts. Exits non-zero on a crash, a sanitizer report, a timeout or too much memory.
 set -euo pipefail
@@ -16,6 +17,6 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 # A grab of the largest board allowed takes well under a second; 20 s means a hang. The memory
 # limits sit above what the largest board may hold (64 Mi pixels, grey and binary planes, pools).
 "$build/fuzz/board_config_fuzz" \
-  -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=512 -max_len=4096 \
+  -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -malloc_limit_mb=512 -max_len=1048576 \
   -dict=fuzz/board.dict -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
   "$build/corpus" fuzz/corpus samples

@@ -1,7 +1,11 @@
-// Arbitrary bytes as the board's .ini file: open, bind, grab in every trigger mode, close.
-// Every input must end in an error code or a working board; the sanitizers and libFuzzer's
-// timeout and memory limits catch the rest.
+// Arbitrary bytes as a board's .ini file, through the whole configuration path: the backend
+// choice that reads every file first, the camera board's parser (no camera is opened), and the
+// simulated board's parser and Open, then bind, grab in every trigger mode, close. Every input
+// must end in an error code with a one-line reason or a working board; the sanitizers and
+// libFuzzer's timeout and memory limits catch the rest.
+#include "BackendChoice.h"
 #include "BoardClock.h"
+#include "CameraConfigParser.h"
 #include "ComponentError.h"
 #include "ImageBuffer.h"
 #include "SimulatedBoard.h"
@@ -56,6 +60,21 @@ template <typename Call> void tolerate(Call&& call)
         call();
     } catch (const ComponentError&) {
     }
+}
+
+// A refusal always says why, in one line; a good file says nothing.
+void checkReason(int32_t code, const QString& reason)
+{
+    if ((code == 0) != reason.isEmpty() || reason.contains(QLatin1Char('\n')))
+        std::abort();
+}
+
+void chooseAndParse(const QString& path)
+{
+    const BackendChoice::Result choice = BackendChoice::read(path);
+    checkReason(choice.code, choice.reason);
+    const CameraConfigParser::Result cameras = CameraConfigParser::parse(path);
+    checkReason(cameras.code, cameras.reason);
 }
 
 // The longest a grab may wait on the real clock: the longest trigger timeout and exposure.
@@ -122,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
+    chooseAndParse(space.iniPath);
     ManualClock clock;
     std::array<ImageBuffer, 4> images;
     SimulatedBoard board(clock);

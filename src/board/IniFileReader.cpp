@@ -71,6 +71,7 @@ public:
 private:
     IniRefusal checkCharacters(QByteArrayView raw)
     {
+        bool ascii = true;
         for (const char c : raw) {
             const auto byte = static_cast<unsigned char>(c);
             if (byte == 0)
@@ -80,13 +81,13 @@ private:
                     QStringLiteral("a carriage return that ends no line (lines end in LF or CR LF)"));
             if ((byte < 0x20 && byte != '\t') || byte == 0x7f)
                 return syntax(QStringLiteral("control character 0x%1").arg(byte, 2, 16, QLatin1Char('0')));
+            ascii = ascii && byte < 0x80;
         }
-        // Each line is decoded on its own, so an error names its line; a byte order mark inside
-        // the file is text here, not skipped.
-        QStringDecoder decoder(QStringConverter::Utf8,
-            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        const QString decoded = decoder.decode(raw);
-        if (decoder.hasError())
+        if (ascii)
+            return {};
+        // Each line is decoded on its own, so an error names its line.
+        const QString decoded = m_decoder.decode(raw);
+        if (m_decoder.hasError())
             return syntax(QStringLiteral("not UTF-8 text"));
         return {};
     }
@@ -119,7 +120,8 @@ private:
             return { BoardError::UnknownKey,
                 QStringLiteral("key %1 before the first [section]").arg(found.key) };
         found.section = m_section;
-        found.value = QString::fromUtf8(trimmed(text.sliced(equals + 1)));
+        // Not QString::fromUtf8, which would drop a byte order mark at the value's start.
+        found.value = m_decoder.decode(trimmed(text.sliced(equals + 1)));
         found.line = number;
         return m_visitor.entry(found);
     }
@@ -128,6 +130,9 @@ private:
 
     IniVisitor& m_visitor;
     QString m_section;
+    // Stateless: every line is decoded alone; a byte order mark inside the file is text, not skipped.
+    QStringDecoder m_decoder { QStringConverter::Utf8,
+        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom };
 };
 
 } // namespace

@@ -14,7 +14,16 @@
 // twice (names are case-insensitive, so [Board] after [board] is a repeat), besides every
 // refusal of IniFileReader. A document therefore holds at most one entry per known key.
 //
-// A backend lists its names once, e.g. IniSchema({ "board/backend", "sources/channel0" }).
+// A backend's parser, in outline (BoardConfigParser and CameraConfigParser are two):
+//   static const IniSchema schema({ "board/backend", "sources/channel0", "timing/wait_us" });
+//   IniDocument document;
+//   if (const IniRefusal bad = schema.read(path, document); bad.refused())
+//       return { {}, bad.code, bad.reason };
+//   int64_t waitUs = 1000; // the default, kept when the key is left out
+//   IniRefusal bad = document.number(u"timing", u"wait_us", 0, 5000000, waitUs);
+//   if (const IniEntry* source = document.find(u"sources", u"channel0"); source && !known(source->value))
+//       bad = document.refuse(*source, BoardError::BadValue, QStringLiteral("[sources] channel0=..."));
+// Every value is the plain text of its line: the parser decides what it may be.
 class IniSchema {
 public:
     // "section/key" pairs, lower case.

@@ -55,6 +55,10 @@ const ConfigCase kCases[] = {
     { "ByteArrayIsText", "[board]\nwidth=@ByteArray(640)\n", BoardError::BadValue, 2 },
     { "VariantIsText", "[board]\nwidth=@Variant(\\0\\0\\0H\\x7f\\xff\\xff\\xff)\n", BoardError::BadValue, 2 },
     { "EscapedDigitsAreText", "[board]\nwidth=\\x36\\x34\n", BoardError::BadValue, 2 },
+    { "ByteOrderMarkInAValueIsText",
+        "[board]\nwidth=\xEF\xBB\xBF"
+        "64\n",
+        BoardError::BadValue, 2 },
     { "PlusSignIsRefused", "[board]\nwidth=+64\n", BoardError::BadValue, 2 },
     { "NumberBeyondInt64", "[board]\nwidth=99999999999999999999\n", BoardError::OutOfRange, 2 },
     { "TypeBeyondInt32", "[board]\ntype=2147483648\n", BoardError::OutOfRange, 2 },
