@@ -16,9 +16,12 @@ if [ ${#files[@]} -eq 0 ]; then
   echo "no source of src/ in $build/compile_commands.json" >&2
   exit 1
 fi
+# A quarter of the cores: ctest runs the other tests beside it, and each clang-tidy takes about
+# 200 MB; LUMO_TIDY_JOBS sets another number.
+jobs="${LUMO_TIDY_JOBS:-$(( $(nproc) / 4 > 1 ? $(nproc) / 4 : 1 ))}"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 4 "$tidy" -p "$build" --quiet >"$log" 2>&1; then
+if ! printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 4 "$tidy" -p "$build" --quiet >"$log" 2>&1; then
   grep -E -A3 '(warning|error):' "$log" >&2 || cat "$log" >&2
   echo "clang-tidy found the above in src/ (see .clang-tidy)" >&2
   exit 1
