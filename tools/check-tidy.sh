@@ -19,6 +19,10 @@ fi
 # A quarter of the cores: ctest runs the other tests beside it, and each clang-tidy takes about
 # 200 MB; LUMO_TIDY_JOBS sets another number.
 jobs="${LUMO_TIDY_JOBS:-$(( $(nproc) / 4 > 1 ? $(nproc) / 4 : 1 ))}"
+# One run at a time on a machine: several checkouts testing at once would otherwise start a few
+# dozen clang-tidy processes together and run out of memory.
+exec 9>"${TMPDIR:-/tmp}/lumo-check-tidy.lock"
+flock 9
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! printf '%s\0' "${files[@]}" | xargs -0 -P "$jobs" -n 4 "$tidy" -p "$build" --quiet >"$log" 2>&1; then
