@@ -1,5 +1,6 @@
 #include "GrabControl.h"
 
+#include "BoardErrorReason.h"
 #include "IgnoreFailure.h"
 #include "LumoDisplayEx.h"
 #include "LumoPerformanceCounter.h"
@@ -138,7 +139,8 @@ void GrabControl::showGrabError(int32_t errorCode)
 {
     const QString text
         = QStringLiteral("取込エラー発生 (") + NumberFormat::plainDecimal(errorCode) + QStringLiteral(")");
-    ignoreFailure([&] { m_messageBox.show(text, QStringLiteral("エラー"), MessageIcon::Warning); });
+    const QString reason = boardErrorReason(*m_components.video);
+    ignoreFailure([&] { m_messageBox.show(text, QStringLiteral("エラー"), MessageIcon::Warning, reason); });
 }
 
 void GrabControl::showAllImages()

@@ -1,5 +1,6 @@
 #include "VideoDeviceSetup.h"
 
+#include "BoardErrorReason.h"
 #include "BoardTypes.h"
 #include "DeviceSetupTexts.h"
 #include "DropDownList.h"
@@ -96,8 +97,8 @@ bool VideoDeviceSetup::openDevice(Run& run)
     ignoreFailure([&] { video.GetErrorCode(run.errorCode); });
     if (run.errorCode == 0)
         return true;
-    message(
-        DeviceSetupTexts::openFailure(run.errorCode), DeviceSetupTexts::errorTitle(), MessageIcon::Warning);
+    message(DeviceSetupTexts::openFailure(run.errorCode), DeviceSetupTexts::errorTitle(),
+        MessageIcon::Warning, boardErrorReason(video));
     return false;
 }
 
@@ -133,8 +134,8 @@ bool VideoDeviceSetup::testGrab(Run& run)
     ignoreFailure([&] { video.GetErrorCode(run.errorCode); });
     if (run.errorCode == 0)
         return true;
-    message(
-        DeviceSetupTexts::grabFailure(run.errorCode), DeviceSetupTexts::errorTitle(), MessageIcon::Warning);
+    message(DeviceSetupTexts::grabFailure(run.errorCode), DeviceSetupTexts::errorTitle(),
+        MessageIcon::Warning, boardErrorReason(video));
     // Close the board as a refused board is closed, so that no later run reopens a board that
     // was never released.
     ignoreFailure([&] { video.Close(); });
@@ -198,7 +199,8 @@ void VideoDeviceSetup::showImages()
         ignoreFailure([&] { m_components.displays[i]->ShowImage(*m_components.images[i]); });
 }
 
-void VideoDeviceSetup::message(const QString& text, const QString& title, MessageIcon icon)
+void VideoDeviceSetup::message(
+    const QString& text, const QString& title, MessageIcon icon, const QString& detail)
 {
-    ignoreFailure([&] { m_messageBox.show(text, title, icon); });
+    ignoreFailure([&] { m_messageBox.show(text, title, icon, detail); });
 }

@@ -45,7 +45,8 @@ private:
     void loadSlider(void (*read)(LumoVideo&, int32_t&), ScrollSlider* slider, int32_t (*sliderValue)(int32_t),
         QLineEdit* text, QString (*textOf)(int32_t), bool enable);
     void showImages();
-    void message(const QString& text, const QString& title, MessageIcon icon);
+    void message(
+        const QString& text, const QString& title, MessageIcon icon, const QString& detail = QString());
 
     MainState& m_state;
     CaptureControls m_controls;

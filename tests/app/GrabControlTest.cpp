@@ -12,6 +12,8 @@ const QString Start = QStringLiteral("LumoPerformanceCounter1.Start");
 const QString Elapsed = QStringLiteral("LumoPerformanceCounter1.GetElapsedMs");
 const QString Grab = QStringLiteral("LumoVideo1.Grab");
 const QString ErrorCode = QStringLiteral("LumoVideo1.GetErrorCode");
+const QString Reason = QStringLiteral("LumoVideo1.GetErrorReason");
+const QString BoardReason = QStringLiteral("channel 2, camera 192.0.2.12: no frame within 1510 ms");
 const QString SetupCall = QStringLiteral("SetupVideoDevice");
 
 QString grabError(int code) { return QStringLiteral("MessageBox(取込エラー発生 (%1))").arg(code); }
@@ -95,7 +97,8 @@ void PrintTo(const GrabCase& c, std::ostream* os) { *os << c.name; }
 class GrabHandlers : public GrabControlTest, public ::testing::WithParamInterface<GrabCase> { };
 
 // Order of reads, measured span, moment of writing the time and the refresh after an error are
-// what tell the two handlers apart; each failing step must be skipped, not end the handler.
+// what tell the two handlers apart; each failing step must be skipped, not end the handler. The
+// board's reason, read after the timed span, is the message's detail.
 TEST_P(GrabHandlers, CallOrderTimeAndMessage)
 {
     const GrabCase& c = GetParam();
@@ -104,6 +107,7 @@ TEST_P(GrabHandlers, CallOrderTimeAndMessage)
     else
         openDevice();
     rig.video.grabErrorCode = c.deviceCode;
+    rig.video.errorReason = BoardReason;
     rig.counter.elapsedMs = c.elapsedMs;
     for (const QString& op : c.failing) {
         if (op == QStringLiteral("ShowImage1"))
@@ -124,6 +128,8 @@ TEST_P(GrabHandlers, CallOrderTimeAndMessage)
         ASSERT_EQ(rig.messageBox.shown.size(), 1);
         EXPECT_EQ(rig.messageBox.shown[0].title, QStringLiteral("エラー"));
         EXPECT_EQ(rig.messageBox.shown[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(rig.messageBox.shown[0].detail,
+            c.failing.contains(QStringLiteral("GetErrorReason")) ? QString() : BoardReason);
         EXPECT_EQ(grabTimeAtMessage, QString::fromUtf8(c.timeAtMessage));
     } else {
         EXPECT_TRUE(rig.messageBox.shown.isEmpty());
@@ -136,14 +142,16 @@ INSTANTIATE_TEST_SUITE_P(Table, GrabHandlers,
                           QStringList { Start, Grab, ErrorCode, Elapsed } + displaysShown({ 0, 1, 2, 3 }),
                           nullptr, "8.50ms" },
         GrabCase { "single_error_code", Handler::Single, 12, 3.14159, {},
-            { Start, Grab, ErrorCode, Elapsed, grabError(12) }, "0ms", "3.14ms" },
+            { Start, Grab, ErrorCode, Elapsed, Reason, grabError(12) }, "0ms", "3.14ms" },
+        GrabCase { "single_failed_reason_read", Handler::Single, 12, 3.0, { "GetErrorReason" },
+            { Start, Grab, ErrorCode, Elapsed, Reason, grabError(12) }, "0ms", "3.00ms" },
         GrabCase { "single_negative_code", Handler::Single, -7, 250, {},
-            { Start, Grab, ErrorCode, Elapsed, grabError(-7) }, "0ms", "250.00ms" },
+            { Start, Grab, ErrorCode, Elapsed, Reason, grabError(-7) }, "0ms", "250.00ms" },
         GrabCase { "single_failed_error_read", Handler::Single, 12, 0.5, { "GetErrorCode" },
             QStringList { Start, Grab, ErrorCode, Elapsed } + displaysShown({ 0, 1, 2, 3 }), nullptr,
             "0.50ms" },
         GrabCase { "single_failed_elapsed_read", Handler::Single, 12, 3.0, { "GetElapsedMs" },
-            { Start, Grab, ErrorCode, Elapsed, grabError(12) }, "0ms", "0.00ms" },
+            { Start, Grab, ErrorCode, Elapsed, Reason, grabError(12) }, "0ms", "0.00ms" },
         GrabCase { "single_failed_start_grab_display", Handler::Single, 0, 1.0,
             { "Start", "Grab", "ShowImage1" },
             QStringList { Start, Grab, ErrorCode, Elapsed } + displaysShown({ 0, 1, 2, 3 }), nullptr,
@@ -152,13 +160,15 @@ INSTANTIATE_TEST_SUITE_P(Table, GrabHandlers,
             QStringList { Start, Grab, Elapsed, ErrorCode } + displaysShown({ 0, 1, 2, 3 }), nullptr,
             "8.50ms" },
         GrabCase { "timed_error_code", Handler::Timed, 12, 3.14159, {},
-            QStringList { Start, Grab, Elapsed, ErrorCode, grabError(12) } + displaysShown({ 0, 1, 2, 3 }),
+            QStringList { Start, Grab, Elapsed, ErrorCode, Reason, grabError(12) }
+                + displaysShown({ 0, 1, 2, 3 }),
             "3.14ms", "3.14ms" },
         GrabCase { "timed_failed_error_read", Handler::Timed, 12, 0.5, { "GetErrorCode" },
             QStringList { Start, Grab, Elapsed, ErrorCode } + displaysShown({ 0, 1, 2, 3 }), nullptr,
             "0.50ms" },
         GrabCase { "timed_failed_elapsed_read", Handler::Timed, 12, 3.0, { "GetElapsedMs" },
-            QStringList { Start, Grab, Elapsed, ErrorCode, grabError(12) } + displaysShown({ 0, 1, 2, 3 }),
+            QStringList { Start, Grab, Elapsed, ErrorCode, Reason, grabError(12) }
+                + displaysShown({ 0, 1, 2, 3 }),
             "0.00ms", "0.00ms" },
         GrabCase { "timed_failed_start_grab_display", Handler::Timed, 0, 1.0,
             { "Start", "Grab", "ShowImage1" },

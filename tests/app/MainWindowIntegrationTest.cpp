@@ -124,3 +124,30 @@ TEST_F(MainWindowWithSimulatedBoard, EveryTwoChannelEntryGrabs)
         messageBox.shown.clear();
     }
 }
+
+// The board's reason reaches the error boxes as their detail, the text, title and icon as they
+// were: catches a reason read from the wrong moment (after a later call cleared it) or dropped.
+TEST_F(MainWindowWithSimulatedBoard, ErrorBoxesCarryTheBoardsReason)
+{
+    start("fails-to-open.ini");
+    ASSERT_TRUE(window);
+    ASSERT_EQ(messageBox.shown.size(), 1);
+    EXPECT_EQ(messageBox.shown[0].text, QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (5)"));
+    EXPECT_EQ(messageBox.shown[0].title, QStringLiteral("エラー"));
+    EXPECT_EQ(messageBox.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messageBox.shown[0].detail, QStringLiteral("Open fails with error 5 (faults/open_error)"));
+
+    messageBox.shown.clear();
+    chooser.answers.append(
+        qEnvironmentVariable("LUMO_SOURCE_DIR") + QStringLiteral("/samples/flaky-grabs.ini"));
+    window->SetupVideoDevice();
+    ASSERT_TRUE(window->state().blnVideoOpen);
+    // The set-up's test grab was the first; the seventh fails.
+    for (int grab = 2; grab <= 7; ++grab)
+        window->controls().cmdGrab->click();
+    ASSERT_EQ(messageBox.shown.size(), 1);
+    EXPECT_EQ(messageBox.shown[0].text, QStringLiteral("取込エラー発生 (290)"));
+    EXPECT_EQ(messageBox.shown[0].title, QStringLiteral("エラー"));
+    EXPECT_EQ(messageBox.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messageBox.shown[0].detail, QStringLiteral("Grab 7 fails with error 290 (faults)"));
+}

@@ -118,6 +118,8 @@ struct FailureCase {
     QString title;
     MessageIcon icon;
     bool closesAfterOpen;
+    // The board's reason behind the message (FakeVideo gives "error N" for code N).
+    QString detail = QString();
 };
 
 class SetupFailure : public ::testing::TestWithParam<FailureCase> { };
@@ -156,6 +158,7 @@ TEST_P(SetupFailure, LeavesDeviceNotReadyAndSettingsUnchanged)
         EXPECT_EQ(rig.messageBox.shown[0].text, failure.text);
         EXPECT_EQ(rig.messageBox.shown[0].title, failure.title);
         EXPECT_EQ(rig.messageBox.shown[0].icon, failure.icon);
+        EXPECT_EQ(rig.messageBox.shown[0].detail, failure.detail);
     }
     EXPECT_FALSE(rig.state().blnVideoOpen);
     EXPECT_TRUE(rig.state().blnBinLevelReady);
@@ -168,10 +171,10 @@ TEST_P(SetupFailure, LeavesDeviceNotReadyAndSettingsUnchanged)
 INSTANTIATE_TEST_SUITE_P(Outcomes, SetupFailure,
     ::testing::Values(FailureCase { "OpenFailed", [](MainWindowRig& r) { r.video.openErrorCode = 5; },
                           QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (5)"),
-                          QStringLiteral("エラー"), MessageIcon::Warning, false },
+                          QStringLiteral("エラー"), MessageIcon::Warning, false, QStringLiteral("error 5") },
         FailureCase { "OpenFailedNegativeCode", [](MainWindowRig& r) { r.video.openErrorCode = -2; },
             QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (-2)"), QStringLiteral("エラー"),
-            MessageIcon::Warning, false },
+            MessageIcon::Warning, false, QStringLiteral("error -2") },
         FailureCase { "BoardTypeZero", [](MainWindowRig& r) { r.video.boardType = 0; },
             QStringLiteral("KM3720以外では、本機能は使用できません"), QStringLiteral("LUMOSample"),
             MessageIcon::None, true },
@@ -182,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, SetupFailure,
         // The board is closed after a failed first grab, so no later run reopens an unreleased board.
         FailureCase { "FirstGrabFailed", [](MainWindowRig& r) { r.video.grabErrorCode = 12; },
             QStringLiteral("ビデオの取込に失敗しました｡ (12)"), QStringLiteral("エラー"),
-            MessageIcon::Warning, true },
+            MessageIcon::Warning, true, QStringLiteral("error 12") },
         FailureCase { "ChooserEmptyPath", [](MainWindowRig& r) { r.chooser.answers = { QString() }; },
             QString(), QString(), MessageIcon::None, false }),
     [](const auto& param) { return std::string(param.param.name); });
