@@ -22,6 +22,7 @@ public:
     }
 
     const BoardFactory& factory() const { return m_factory; }
+    // A new file in the rig's folder, so that no Open reads a file another Open read.
     QString write(const QByteArray& text)
     {
         const QString path = m_dir.filePath(QStringLiteral("board%1.ini").arg(m_files++));
@@ -76,7 +77,7 @@ private:
     int m_files = 0;
 
 public:
-    // Declared after what they use and before the board, which holds the images until it goes.
+    // After the folder and before the board, which holds the images and the sink until it goes.
     QStringList reasons;
     std::array<ImageBuffer, 4> images;
     std::unique_ptr<BoardFrontEnd> board;

@@ -159,7 +159,8 @@ const RangeCase kRanges[] = {
 
 // Catches a range check that lets a value outside through or refuses an edge: outside values are
 // refused and the value in force stays, with no error for the next grab; the edges are taken,
-// or refused by the board's source itself, which the next grab then reports with a reason.
+// or refused by the board's source itself, which the next grab then reports once, with a reason
+// (Aravis' fake cameras refuse an exposure of 1 µs).
 TEST_P(BoardContract, SettersKeepTheirRanges)
 {
     ASSERT_EQ(rig.open(factory().twoChannels.text), 0) << rig.said();
@@ -189,6 +190,7 @@ TEST_P(BoardContract, SettersKeepTheirRanges)
             EXPECT_NE(rig.grab(), 0) << range.name << " " << edge << " refused silently";
             EXPECT_TRUE(factory().codes.count(rig.errorCode())) << rig.errorCode();
             EXPECT_FALSE(rig.errorReason().isEmpty());
+            EXPECT_EQ(rig.grab(), 0) << range.name << " " << edge << " reported more than once";
         }
         // Back to a value every source takes, for the next row.
         (rig.board.get()->*range.set)(inForce);
