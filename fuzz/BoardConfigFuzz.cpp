@@ -4,10 +4,10 @@
 // must end in an error code with a one-line reason or a working board; the sanitizers and
 // libFuzzer's timeout and memory limits catch the rest.
 #include "BackendChoice.h"
-#include "BoardClock.h"
 #include "CameraConfigParser.h"
 #include "ComponentError.h"
 #include "ImageBuffer.h"
+#include "JumpingClock.h"
 #include "SimulatedBoard.h"
 
 #include <QCoreApplication>
@@ -20,16 +20,6 @@
 #include <cstdlib>
 
 namespace {
-
-// Frame timing that never sleeps, so that trigger timeouts and long exposures cost nothing.
-class ManualClock : public BoardClock {
-public:
-    int64_t nowUs() override { return m_now; }
-    void waitUntilUs(int64_t timeUs) override { m_now = std::max(m_now, timeUs); }
-
-private:
-    int64_t m_now = 0;
-};
 
 struct Workspace {
     QCoreApplication* app = nullptr;
@@ -80,7 +70,7 @@ void chooseAndParse(const QString& path)
 // The longest a grab may wait on the real clock: the longest trigger timeout and exposure.
 constexpr int64_t kLongestGrabUs = 5'000'000 + 1'000'000;
 
-void exercise(SimulatedBoard& board, ManualClock& clock, std::array<ImageBuffer, 4>& images)
+void exercise(SimulatedBoard& board, JumpingClock& clock, std::array<ImageBuffer, 4>& images)
 {
     // An open either fails with a code and leaves the board closed, or succeeds and leaves it open.
     int32_t code = 0;
@@ -142,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
     }
     chooseAndParse(space.iniPath);
-    ManualClock clock;
+    JumpingClock clock;
     std::array<ImageBuffer, 4> images;
     SimulatedBoard board(clock);
     board.setReasonSink([](const QString&) {});

@@ -135,22 +135,3 @@ MainWindowControls MainWindowControls::build(QWidget& window, ScreenMetrics metr
     c.Timer1->setObjectName(QStringLiteral("Timer1"));
     return c;
 }
-
-CaptureControls MainWindowControls::captureControls() const
-{
-    CaptureControls controls;
-    controls.cmdGrab = cmdGrab;
-    controls.cmdFreerun = cmdFreerun;
-    controls.txtGrabTime = txtGrabTime;
-    controls.Timer1 = Timer1;
-    controls.cboChannel = cboChannel;
-    controls.cboTrigger = cboTrigger;
-    controls.cboImageType = cboImageType;
-    controls.sldBinLevel = sldBinLevel;
-    controls.txtBinLevel = txtBinLevel;
-    controls.sldExposure = sldExposure;
-    controls.txtExposure = txtExposure;
-    controls.sldOffset = sldOffset;
-    controls.txtOffset = txtOffset;
-    return controls;
-}

@@ -79,7 +79,7 @@ void frmMain::setFocusOrder()
 
 void frmMain::createHandlers()
 {
-    const CaptureControls capture = m_controls.captureControls();
+    const CaptureControls& capture = m_controls.captureControls();
     m_setup = std::make_unique<VideoDeviceSetup>(
         m_state, capture, m_components, *m_services.chooser, *m_services.messageBox, *m_services.sleeper);
     m_settings = std::make_unique<CaptureSettings>(m_state, capture, m_components);

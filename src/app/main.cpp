@@ -1,11 +1,10 @@
 // The application: the real components and dialogs wired into the main window.
 #include "ConfiguredBoard.h"
 #include "DeviceSetupTexts.h"
-#include "DisplayWidget.h"
 #include "FileWriter.h"
 #include "ImageBuffer.h"
 #include "InterfaceFont.h"
-#include "MainWindowServices.h"
+#include "MainWindowServicesBuilder.h"
 #include "QtMessageBox.h"
 #include "Sleeper.h"
 #include "Stopwatch.h"
@@ -37,19 +36,10 @@ int main(int argc, char** argv)
     frmFileSave saveDialog(drives, messageBox, title);
     saveDialog.setScreenMetrics(metrics);
 
-    MainWindowServices services;
-    services.video = &board;
-    for (size_t i = 0; i < images.size(); ++i)
-        services.images[i] = &images[i];
-    services.createDisplay = [metrics](int, QWidget* parent) { return new DisplayWidget(metrics, parent); };
-    services.fileAccess = &writer;
-    services.counter = &stopwatch;
-    services.messageBox = &messageBox;
-    services.sleeper = &sleeper;
-    services.chooser = &chooser;
-    services.saveDialog = &saveDialog;
-    services.metrics = metrics;
-
+    const MainWindowServices services = MainWindowServicesBuilder(board, images, metrics)
+                                            .imaging(writer, stopwatch)
+                                            .operatorFacing(messageBox, sleeper, chooser, saveDialog)
+                                            .build();
     // Creating the window runs the startup; closing it, the last window, ends the application.
     frmMain window(services);
     return app.exec();

@@ -1,9 +1,9 @@
-#include "BoardClock.h"
 #include "CaptureRig.h"
 #include "CaptureSettings.h"
 #include "DisplayWidget.h"
 #include "GrabControl.h"
 #include "ImageBuffer.h"
+#include "JumpingClock.h"
 #include "SimulatedBoard.h"
 #include "Stopwatch.h"
 
@@ -15,16 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// Frame timing that never sleeps: waiting moves the time on.
-class ManualClock : public BoardClock {
-public:
-    int64_t nowUs() override { return m_now; }
-    void waitUntilUs(int64_t timeUs) override { m_now = std::max(m_now, timeUs); }
-
-private:
-    int64_t m_now = 0;
-};
 
 // Freerun with the real simulated board, image buffers, displays and stopwatch: ticks bring new
 // frames to the displays until the board's injected grab fault halts freerun with the message.
@@ -91,7 +81,7 @@ protected:
     // What display i paints at its top left: the image it was last given, at zoom 1.
     QImage painted(size_t i) { return displays[i]->viewport()->grab().toImage(); }
 
-    ManualClock clock;
+    JumpingClock clock;
     SimulatedBoard board;
     Stopwatch stopwatch;
     std::array<ImageBuffer, 4> images;

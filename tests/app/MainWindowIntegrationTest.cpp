@@ -1,12 +1,9 @@
 #include "MainWindowRig.h"
 
-#include "BoardClock.h"
 #include "DisplayWidget.h"
 #include "DropDownList.h"
-#include "FileWriter.h"
-#include "ImageBuffer.h"
 #include "SimulatedBoard.h"
-#include "Stopwatch.h"
+#include "SimulatedWindowParts.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -15,61 +12,24 @@
 
 namespace {
 
-// Frame timing that passes at once: waiting moves the clock instead of the thread.
-class SteppingClock : public BoardClock {
-public:
-    int64_t nowUs() override { return m_now; }
-    void waitUntilUs(int64_t timeUs) override { m_now = std::max(m_now, timeUs); }
-
-private:
-    int64_t m_now = 0;
-};
-
 // The real board, images, displays, writer and stopwatch behind the real window.
 class MainWindowWithSimulatedBoard : public ::testing::Test {
 protected:
-    MainWindowWithSimulatedBoard()
-        : board(clock)
-        , chooser(log)
-        , saveDialog(log)
-    {
-        services.video = &board;
-        for (size_t i = 0; i < 4; ++i)
-            services.images[i] = &images[i];
-        services.createDisplay = [this](int index, QWidget* parent) {
-            auto* display = new DisplayWidget(services.metrics, parent);
-            displays[static_cast<size_t>(index)] = display;
-            return display;
-        };
-        services.fileAccess = &writer;
-        services.counter = &stopwatch;
-        services.messageBox = &messageBox;
-        services.sleeper = &sleeper;
-        services.chooser = &chooser;
-        services.saveDialog = &saveDialog;
-    }
-
     // Starts the window with one of samples/, chosen at its startup.
     void start(const char* sample)
     {
         const QString root = qEnvironmentVariable("LUMO_SOURCE_DIR");
         ASSERT_FALSE(root.isEmpty());
-        chooser.answers.append(root + QStringLiteral("/samples/") + QString::fromUtf8(sample));
-        window = std::make_unique<frmMain>(services);
+        parts.chooser.answers.append(root + QStringLiteral("/samples/") + QString::fromUtf8(sample));
+        window = std::make_unique<frmMain>(parts.services());
+        for (size_t i = 0; i < displays.size(); ++i) {
+            displays[i] = dynamic_cast<DisplayWidget*>(window->display(static_cast<int>(i)));
+            ASSERT_NE(displays[i], nullptr);
+        }
     }
 
-    SteppingClock clock;
-    SimulatedBoard board;
-    std::array<ImageBuffer, 4> images;
-    FileWriter writer;
-    Stopwatch stopwatch;
-    CallLog log;
-    RecordingMessageBox messageBox;
-    FakeSleeper sleeper;
-    ScriptedChooser chooser;
-    CancelledSaveDialog saveDialog;
+    SimulatedWindowParts parts;
     std::array<DisplayWidget*, 4> displays {};
-    MainWindowServices services;
     std::unique_ptr<frmMain> window;
 };
 
@@ -81,30 +41,30 @@ TEST_F(MainWindowWithSimulatedBoard, FourChannelSampleStartsReady)
 {
     start("four-channel.ini");
     ASSERT_TRUE(window);
-    EXPECT_TRUE(messageBox.shown.isEmpty()) << messageBox.shown.value(0).text.toStdString();
+    EXPECT_TRUE(parts.messageBox.shown.isEmpty()) << parts.messageBox.shown.value(0).text.toStdString();
     EXPECT_TRUE(window->state().blnVideoOpen);
-    EXPECT_EQ(board.state(), SimulatedBoard::State::ImagesBound);
+    EXPECT_EQ(parts.board.state(), SimulatedBoard::State::ImagesBound);
     EXPECT_TRUE(window->controls().cmdGrab->isEnabled());
     const DropDownList* channels = window->controls().cboChannel;
     EXPECT_EQ(channels->ListCount(), 6);
     EXPECT_EQ(channels->ListIndex(), 0);
     EXPECT_EQ(channels->currentText(), QStringLiteral("CH0"));
-    EXPECT_EQ(sleeper.total, 350);
+    EXPECT_EQ(parts.sleeper.total, 350);
 
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(images[i].ImageWidth(), 640);
-        EXPECT_EQ(images[i].ImageHeight(), 480);
+        EXPECT_EQ(parts.images[i].ImageWidth(), 640);
+        EXPECT_EQ(parts.images[i].ImageHeight(), 480);
         // At zoom 1 the top left screen pixel is the image's top left pixel, in grey.
         const QImage shot = displays[i]->viewport()->grab().toImage();
         ASSERT_FALSE(shot.isNull());
         const QColor pixel = shot.pixelColor(0, 0);
-        const int level = images[i].frame()->level(0, 0);
+        const int level = parts.images[i].frame()->level(0, 0);
         EXPECT_EQ(pixel, QColor(level, level, level));
     }
 
     window->controls().cmdGrab->click();
-    EXPECT_TRUE(messageBox.shown.isEmpty());
+    EXPECT_TRUE(parts.messageBox.shown.isEmpty());
     EXPECT_TRUE(window->controls().txtGrabTime->text().endsWith(QStringLiteral("ms")));
 }
 
@@ -120,8 +80,8 @@ TEST_F(MainWindowWithSimulatedBoard, EveryTwoChannelEntryGrabs)
         channels->ListIndex(position);
         SCOPED_TRACE(channels->currentText().toStdString());
         window->controls().cmdGrab->click();
-        EXPECT_TRUE(messageBox.shown.isEmpty()) << messageBox.shown.value(0).text.toStdString();
-        messageBox.shown.clear();
+        EXPECT_TRUE(parts.messageBox.shown.isEmpty()) << parts.messageBox.shown.value(0).text.toStdString();
+        parts.messageBox.shown.clear();
     }
 }
 
@@ -131,23 +91,24 @@ TEST_F(MainWindowWithSimulatedBoard, ErrorBoxesCarryTheBoardsReason)
 {
     start("fails-to-open.ini");
     ASSERT_TRUE(window);
-    ASSERT_EQ(messageBox.shown.size(), 1);
-    EXPECT_EQ(messageBox.shown[0].text, QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (5)"));
-    EXPECT_EQ(messageBox.shown[0].title, QStringLiteral("エラー"));
-    EXPECT_EQ(messageBox.shown[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(messageBox.shown[0].detail, QStringLiteral("Open fails with error 5 (faults/open_error)"));
+    ASSERT_EQ(parts.messageBox.shown.size(), 1);
+    EXPECT_EQ(parts.messageBox.shown[0].text, QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (5)"));
+    EXPECT_EQ(parts.messageBox.shown[0].title, QStringLiteral("エラー"));
+    EXPECT_EQ(parts.messageBox.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(
+        parts.messageBox.shown[0].detail, QStringLiteral("Open fails with error 5 (faults/open_error)"));
 
-    messageBox.shown.clear();
-    chooser.answers.append(
+    parts.messageBox.shown.clear();
+    parts.chooser.answers.append(
         qEnvironmentVariable("LUMO_SOURCE_DIR") + QStringLiteral("/samples/flaky-grabs.ini"));
     window->SetupVideoDevice();
     ASSERT_TRUE(window->state().blnVideoOpen);
     // The set-up's test grab was the first; the seventh fails.
     for (int grab = 2; grab <= 7; ++grab)
         window->controls().cmdGrab->click();
-    ASSERT_EQ(messageBox.shown.size(), 1);
-    EXPECT_EQ(messageBox.shown[0].text, QStringLiteral("取込エラー発生 (290)"));
-    EXPECT_EQ(messageBox.shown[0].title, QStringLiteral("エラー"));
-    EXPECT_EQ(messageBox.shown[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(messageBox.shown[0].detail, QStringLiteral("Grab 7 fails with error 290 (faults)"));
+    ASSERT_EQ(parts.messageBox.shown.size(), 1);
+    EXPECT_EQ(parts.messageBox.shown[0].text, QStringLiteral("取込エラー発生 (290)"));
+    EXPECT_EQ(parts.messageBox.shown[0].title, QStringLiteral("エラー"));
+    EXPECT_EQ(parts.messageBox.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(parts.messageBox.shown[0].detail, QStringLiteral("Grab 7 fails with error 290 (faults)"));
 }

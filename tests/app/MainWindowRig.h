@@ -7,8 +7,9 @@
 #include "FakeImage.h"
 #include "FakeSleeper.h"
 #include "FakeVideo.h"
-#include "ImageSaveDialog.h"
+#include "MainWindowServicesBuilder.h"
 #include "RecordingMessageBox.h"
+#include "RecordingSaveDialog.h"
 #include "ScriptedChooser.h"
 #include "frmMain.h"
 
@@ -29,22 +30,6 @@ public:
     }
 };
 
-// A save dialog that logs its showing and is always cancelled.
-class CancelledSaveDialog : public ImageSaveDialog {
-public:
-    explicit CancelledSaveDialog(CallLog& log)
-        : m_log(log)
-    {
-    }
-    void strDefaultExtension(const QString&) override { }
-    void strPattern(const QString&) override { }
-    void ShowModal() override { m_log.add(QStringLiteral("frmFileSave.ShowModal")); }
-    QString strFilePath() const override { return {}; }
-
-private:
-    CallLog& m_log;
-};
-
 // The real main window with recording fakes injected, all logging into one call log. Set the
 // fakes up, then start(): creating the window runs the startup.
 struct MainWindowRig {
@@ -59,29 +44,21 @@ struct MainWindowRig {
     RecordingMessageBox messageBox { &log };
     FakeSleeper sleeper { &log };
     ScriptedChooser chooser { log };
-    CancelledSaveDialog saveDialog { log };
+    RecordingSaveDialog saveDialog { log }; // cancelled unless a test gives an answer
     ScreenMetrics metrics;
     std::unique_ptr<frmMain> window;
 
     MainWindowServices services()
     {
-        MainWindowServices s;
-        s.video = &video;
-        for (size_t i = 0; i < 4; ++i)
-            s.images[i] = &images[i];
-        s.createDisplay = [this](int index, QWidget* parent) {
-            auto* display = new FakeDisplay(index, log, metrics, parent);
-            displays[static_cast<size_t>(index)] = display;
-            return display;
-        };
-        s.fileAccess = &fileAccess;
-        s.counter = &counter;
-        s.messageBox = &messageBox;
-        s.sleeper = &sleeper;
-        s.chooser = &chooser;
-        s.saveDialog = &saveDialog;
-        s.metrics = metrics;
-        return s;
+        return MainWindowServicesBuilder(video, images, metrics)
+            .imaging(fileAccess, counter)
+            .operatorFacing(messageBox, sleeper, chooser, saveDialog)
+            .displays([this](int index, QWidget* parent) {
+                auto* display = new FakeDisplay(index, log, metrics, parent);
+                displays[static_cast<size_t>(index)] = display;
+                return display;
+            })
+            .build();
     }
 
     frmMain& start()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BoardClock.h"
 #include "ImageBuffer.h"
+#include "JumpingClock.h"
 #include "SimulatedBoard.h"
 
 #include <QFile>
@@ -10,20 +10,6 @@
 #include <array>
 #include <memory>
 #include <vector>
-
-// A clock that jumps to the time a grab waits for, recording each wait, so timing tests never sleep.
-class FakeBoardClock : public BoardClock {
-public:
-    int64_t now = 1000000;
-    std::vector<int64_t> waits; // how long each waitUntilUs blocked, in microseconds
-
-    int64_t nowUs() override { return now; }
-    void waitUntilUs(int64_t timeUs) override
-    {
-        waits.push_back(std::max<int64_t>(0, timeUs - now));
-        now = std::max(now, timeUs);
-    }
-};
 
 // A temporary folder for .ini files and images written by a test.
 class ConfigFolder {
@@ -44,7 +30,7 @@ private:
 
 // A board on a fake clock with four image buffers, its reasons collected instead of printed.
 struct BoardRig {
-    FakeBoardClock clock;
+    JumpingClock clock;
     SimulatedBoard board { clock };
     std::array<ImageBuffer, 4> images;
     QStringList reasons;

@@ -11,10 +11,10 @@ namespace {
 
 // The simulated board on the jumping clock, so that its frame timing never sleeps; the clock is
 // a base so that it is built before the board that uses it.
-struct JumpingClock {
-    FakeBoardClock clock;
+struct JumpingClockHolder {
+    JumpingClock clock;
 };
-class SimulatedOnJumpingClock : private JumpingClock, public SimulatedBoard {
+class SimulatedOnJumpingClock : private JumpingClockHolder, public SimulatedBoard {
 public:
     SimulatedOnJumpingClock()
         : SimulatedBoard(clock)

@@ -1,9 +1,9 @@
 #include "MonkeyOperator.h"
 
 #include "DeviceSetupTexts.h"
-#include "DisplayWidget.h"
 #include "DropDownList.h"
 #include "GridLayout.h"
+#include "LumoDisplayEx.h"
 #include "ScrollSlider.h"
 #include "Timer.h"
 #include "Twips.h"
@@ -15,39 +15,21 @@
 MonkeyOperator::MonkeyOperator(uint32_t seed)
     : m_random(seed)
 {
-    m_board.setReasonSink([](const QString&) {});
-    m_chooser.answer = [this] { return chooserAnswer(); };
-    m_saveDialog.answer = [this] { return saveAnswer(); };
-    m_messages.onShow = [this](const RecordingMessageBox::Shown& shown) { onMessage(shown); };
+    m_parts.board.setReasonSink([](const QString&) {});
+    m_parts.chooser.answerer = [this] { return chooserAnswer(); };
+    m_parts.saveDialog.answerer = [this] { return saveAnswer(); };
+    m_parts.messageBox.onShow = [this](const RecordingMessageBox::Shown& shown) { onMessage(shown); };
 }
 
 MonkeyOperator::~MonkeyOperator() = default;
-
-MainWindowServices MonkeyOperator::services()
-{
-    MainWindowServices s;
-    s.video = &m_board;
-    for (size_t i = 0; i < 4; ++i)
-        s.images[i] = &m_images[i];
-    s.createDisplay = [this](int index, QWidget* parent) {
-        auto* display = new DisplayWidget(ScreenMetrics {}, parent);
-        m_displays[static_cast<size_t>(index)] = display;
-        return display;
-    };
-    s.fileAccess = &m_writer;
-    s.counter = &m_stopwatch;
-    s.messageBox = &m_messages;
-    s.sleeper = &m_sleeper;
-    s.chooser = &m_chooser;
-    s.saveDialog = &m_saveDialog;
-    return s;
-}
 
 int MonkeyOperator::pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
 
 QString MonkeyOperator::start()
 {
-    m_window = std::make_unique<frmMain>(services());
+    m_window = std::make_unique<frmMain>(m_parts.services());
+    for (size_t i = 0; i < m_displays.size(); ++i)
+        m_displays[i] = m_window->display(static_cast<int>(i));
     m_failNumberBefore = m_failNumberNow;
     return QStringLiteral("start");
 }
@@ -63,7 +45,7 @@ std::optional<QString> MonkeyOperator::chooserAnswer()
     std::optional<QString> answer;
     if (pick(8) != 0)
         answer = m_boards.boards().at(pick(static_cast<int>(m_boards.boards().size()))).path;
-    const QString inForce = answer ? *answer : m_chooser.strVideoConfFilePath();
+    const QString inForce = answer ? *answer : m_parts.chooser.strVideoConfFilePath();
     m_failNumberBefore = m_failNumberNow;
     m_failNumberNow = m_boards.failNumber(inForce);
     return answer;
@@ -98,11 +80,11 @@ void MonkeyOperator::onMessage(const RecordingMessageBox::Shown& shown)
     // A real message box runs a nested event loop, in which the running timer's ticks come in.
     if (!m_inNestedTick && m_window && m_window->controls().Timer1->isTicking() && pick(3) == 0) {
         m_inNestedTick = true;
-        const int before = static_cast<int>(m_messages.shown.size());
+        const int before = static_cast<int>(m_parts.messageBox.shown.size());
         Q_EMIT m_window->controls().Timer1->Tick();
         ++m_ticks;
-        if (shown.text.startsWith(QStringLiteral("取込エラー発生")) && m_messages.shown.size() > before
-            && m_unexpectedReport.isEmpty())
+        if (shown.text.startsWith(QStringLiteral("取込エラー発生"))
+            && m_parts.messageBox.shown.size() > before && m_unexpectedReport.isEmpty())
             m_unexpectedReport
                 = QStringLiteral("a tick during the grab error message showed another message");
         m_inNestedTick = false;

@@ -2,19 +2,18 @@
 // simulated four-channel board at a frame period of 0: prints the ticks per second achieved and
 // the resident memory after warm-up and at the end. Exits 1 when memory grew by more than the
 // allowed amount or a message interrupted the run.
-#include "DisplayWidget.h"
 #include "DropDownList.h"
 #include "FileWriter.h"
 #include "ImageBuffer.h"
-#include "ImageSaveDialog.h"
-#include "MainWindowServices.h"
+#include "MainWindowServicesBuilder.h"
+#include "RecordingSaveDialog.h"
 #include "ResidentMemory.h"
+#include "ScriptedChooser.h"
 #include "SimulatedBoard.h"
 #include "Sleeper.h"
 #include "SoakMessageBox.h"
 #include "Stopwatch.h"
 #include "Timer.h"
-#include "VideoConfFileDialog.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -28,30 +27,6 @@
 namespace {
 
 constexpr int64_t kAllowedGrowthBytes = 1024 * 1024;
-
-// The chooser of an operator who confirms one file.
-class FixedChooser : public VideoConfFileDialog {
-public:
-    explicit FixedChooser(QString path)
-        : m_path(std::move(path))
-    {
-    }
-    void ShowModal() override { }
-    QString strVideoConfFilePath() const override { return m_path; }
-    void strVideoConfFilePath(const QString& path) override { m_path = path; }
-
-private:
-    QString m_path;
-};
-
-// Nobody saves during a soak.
-class NoSaveDialog : public ImageSaveDialog {
-public:
-    void strDefaultExtension(const QString&) override { }
-    void strPattern(const QString&) override { }
-    void ShowModal() override { }
-    QString strFilePath() const override { return {}; }
-};
 
 void usage()
 {
@@ -102,21 +77,15 @@ int main(int argc, char** argv)
     Stopwatch stopwatch;
     SoakMessageBox messages;
     ThreadSleeper sleeper;
-    FixedChooser chooser(ini);
-    NoSaveDialog saveDialog;
-    MainWindowServices services;
-    services.video = &board;
-    for (size_t i = 0; i < images.size(); ++i)
-        services.images[i] = &images[i];
-    services.createDisplay = [](int, QWidget* parent) { return new DisplayWidget(ScreenMetrics {}, parent); };
-    services.fileAccess = &writer;
-    services.counter = &stopwatch;
-    services.messageBox = &messages;
-    services.sleeper = &sleeper;
-    services.chooser = &chooser;
-    services.saveDialog = &saveDialog;
+    // The operator confirms one file, and nobody saves during a soak.
+    ScriptedChooser chooser;
+    chooser.answers.append(ini);
+    RecordingSaveDialog saveDialog;
 
-    frmMain window(services);
+    frmMain window(MainWindowServicesBuilder(board, images)
+                       .imaging(writer, stopwatch)
+                       .operatorFacing(messages, sleeper, chooser, saveDialog)
+                       .build());
     if (!window.state().blnVideoOpen) {
         std::fprintf(stderr, "the board did not start with %s\n", qPrintable(ini));
         return 1;
