@@ -16,9 +16,8 @@ if [ ${#files[@]} -eq 0 ]; then
   echo "no source of src/ in $build/compile_commands.json" >&2
   exit 1
 fi
-# A quarter of the cores: ctest runs the other tests beside it, and each clang-tidy takes about
-# 200 MB; LUMO_TIDY_JOBS sets another number.
-jobs="${LUMO_TIDY_JOBS:-$(( $(nproc) / 4 > 1 ? $(nproc) / 4 : 1 ))}"
+# Half the cores: ctest runs the other tests beside it; LUMO_TIDY_JOBS sets another number.
+jobs="${LUMO_TIDY_JOBS:-$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))}"
 # One run at a time on a machine: several checkouts testing at once would otherwise start a few
 # dozen clang-tidy processes together and run out of memory.
 exec 9>"${TMPDIR:-/tmp}/lumo-check-tidy.lock"
