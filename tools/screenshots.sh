@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real application on a virtual display: the main window
 # with the four channels of the replaying sample board, the configuration chooser and the save
-# dialog. Usage: tools/screenshots.sh [build folder]   (default build/default; writes docs/*.png)
+# dialog. Usage: tools/screenshots.sh [build folder]   (default build/default, which has the image
+# probe of the tests; writes docs/*.png)
+# The application runs as an operator's installed copy does, so that no build path shows: a copy
+# of the binary outside the build folder, in a private mount space where the samples are the
+# board's configuration folder /opt/TARK_LUMO/Video_IniFiles and the home is /home/operator, whose
+# pictures folder the save dialog starts in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -21,7 +26,26 @@ saveWindow() {
 
 beginSession
 startDisplay
-launch "$root/$buildDir/src/app/lumosample" "$root/samples"
+mkdir "$work/bin"
+cp "$root/$buildDir/src/app/lumosample" "$work/bin/lumosample"
+unshare --mount true 2>/dev/null || fail "a private mount space is needed (unshare --mount, as root)"
+cat >"$work/installed.sh" <<'EOF_LAUNCH'
+#!/bin/sh
+# Starts $binary as an installed copy with $samples as the configuration folder; the tmpfs mounts
+# hide the machine's own /opt and /home from it alone.
+exec unshare --mount --propagation private sh -c '
+    set -e
+    mount -t tmpfs lumo-opt /opt
+    mkdir -p /opt/TARK_LUMO/Video_IniFiles /home
+    cp -R "$samples"/. /opt/TARK_LUMO/Video_IniFiles/
+    mount -t tmpfs lumo-home /home
+    mkdir /home/operator
+    cd /home/operator
+    HOME=/home/operator exec "$binary"'
+EOF_LAUNCH
+chmod +x "$work/installed.sh"
+export samples=$root/samples binary=$work/bin/lumosample
+launch "$work/installed.sh" "$work"
 
 # The chooser lists the samples by name, ignoring case; the replaying board is picked.
 chooser=$(waitForFocusedWindow "$chooserCaption")
