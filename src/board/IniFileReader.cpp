@@ -48,7 +48,7 @@ QByteArrayView withoutComment(QByteArrayView line)
 
 QString shown(QByteArrayView text) { return IniRefusal::excerpt(QString::fromUtf8(text)); }
 
-// Reads one file's lines; each method returns a refusal without the location, which read() adds.
+// Reads one file's lines; each method returns a refusal without the location, which parse() adds.
 class LineParser {
 public:
     explicit LineParser(IniVisitor& visitor)
