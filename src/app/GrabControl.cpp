@@ -2,6 +2,7 @@
 
 #include "BoardErrorReason.h"
 #include "IgnoreFailure.h"
+#include "LogCategories.h"
 #include "LumoDisplayEx.h"
 #include "LumoPerformanceCounter.h"
 #include "LumoVideo.h"
@@ -140,6 +141,7 @@ void GrabControl::showGrabError(int32_t errorCode)
     const QString text
         = QStringLiteral("取込エラー発生 (") + NumberFormat::plainDecimal(errorCode) + QStringLiteral(")");
     const QString reason = boardErrorReason(*m_components.video);
+    qCWarning(lumoGrab).noquote() << "Grab error" << errorCode << "shown:" << reason;
     ignoreFailure([&] { m_messageBox.show(text, QStringLiteral("エラー"), MessageIcon::Warning, reason); });
 }
 

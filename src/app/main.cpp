@@ -15,9 +15,16 @@
 
 #include <QApplication>
 #include <array>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
+    // The one option, answered before the application needs a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        const bool written = std::printf("lumosample %s\n", LUMO_VERSION) > 0 && std::fflush(stdout) == 0;
+        return written ? 0 : 1;
+    }
     QApplication app(argc, argv);
     const QString title = DeviceSetupTexts::applicationTitle();
     QApplication::setApplicationName(title);

@@ -2,6 +2,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QRegularExpression>
 #include <array>
 
 namespace {
@@ -18,7 +19,7 @@ struct IntegerOption {
 
 // The ranges are those of the application's lists and sliders, so a script can set nothing the
 // operator could not.
-const std::array<IntegerOption, 7> kIntegerOptions { {
+const std::array<IntegerOption, 10> kIntegerOptions { {
     { "grabs", "N", "Number of grabs, 1..1000000 (default 1).", 1, 1000000,
         [](GrabOptions& o, int32_t v) { o.grabs = v; } },
     { "channel", "POSITION",
@@ -34,6 +35,16 @@ const std::array<IntegerOption, 7> kIntegerOptions { {
     { "exposure-ms", "E", "Exposure in whole milliseconds, 1..250 (trigger modes only).", 1, 250,
         [](GrabOptions& o, int32_t v) { o.exposureMs = v; } },
     { "offset", "O", "Video offset, -512..511.", -512, 511, [](GrabOptions& o, int32_t v) { o.offset = v; } },
+    { "series", "N",
+        "Record a series of up to N sets, 1..1000000: each set one grab, four numbered files and a line in "
+        "the JSON Lines sidecar (needs --save).",
+        1, 1000000, [](GrabOptions& o, int32_t v) { o.seriesSets = v; } },
+    { "every", "MS",
+        "In a series, one set every MS milliseconds from the start of the previous grab, 0..86400000 "
+        "(default 0: back to back).",
+        0, 86400000, [](GrabOptions& o, int32_t v) { o.everyMs = v; } },
+    { "for", "SECONDS", "Record a series for at most SECONDS seconds, 1..31536000 (needs --save).", 1,
+        31536000, [](GrabOptions& o, int32_t v) { o.forSeconds = v; } },
 } };
 
 const char kSaveOption[] = "save";
@@ -52,6 +63,8 @@ void declareOptions(QCommandLineParser& parser)
     parser.setApplicationDescription(QStringLiteral(
         "Opens the capture board with CONFIG.ini, grabs and optionally saves the four channel images."));
     parser.addHelpOption();
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("version"), QStringLiteral("Prints the version and exits.")));
     parser.addPositionalArgument(
         QStringLiteral("CONFIG.ini"), QStringLiteral("The board's configuration file."));
     for (const IntegerOption& option : kIntegerOptions)
@@ -60,6 +73,13 @@ void declareOptions(QCommandLineParser& parser)
     parser.addOption(QCommandLineOption(QString::fromLatin1(kSaveOption),
         QStringLiteral("Save the four images as FOLDER/0_NAME .. FOLDER/3_NAME for PATH = FOLDER/NAME."),
         QStringLiteral("PATH")));
+}
+
+// Digits with an optional "-" and nothing else: QString::toInt would also take "+5" and " 5".
+bool isWholeDecimal(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
+    return digits.match(text).hasMatch();
 }
 
 // Reads every integer option that was given; the first bad one refuses the whole line.
@@ -71,12 +91,26 @@ std::optional<QString> readIntegers(const QCommandLineParser& parser, GrabOption
             continue;
         const QString text = parser.value(name);
         bool ok = false;
-        const int value = text.toInt(&ok, 10);
+        const int value = isWholeDecimal(text) ? text.toInt(&ok, 10) : 0;
         if (!ok || value < option.minimum || value > option.maximum)
             return QStringLiteral("--%1 must be a whole number from %2 to %3, not \"%4\"")
                 .arg(name, QString::number(option.minimum), QString::number(option.maximum), text);
         option.store(options, value);
     }
+    return std::nullopt;
+}
+
+// A series saves every set and grabs once per set, so it needs --save and takes no --grabs.
+std::optional<QString> checkSeries(const QCommandLineParser& parser, const GrabOptions& options)
+{
+    const bool every = parser.isSet(QStringLiteral("every"));
+    if (!options.isSeries())
+        return every ? std::optional<QString>(QStringLiteral("--every needs --series N or --for SECONDS"))
+                     : std::nullopt;
+    if (parser.isSet(QStringLiteral("grabs")))
+        return QStringLiteral("--grabs cannot be given with --series or --for: a series grabs once per set");
+    if (options.savePath.isEmpty())
+        return QStringLiteral("a series (--series or --for) needs --save PATH");
     return std::nullopt;
 }
 
@@ -93,6 +127,12 @@ GrabCommandLine parseGrabCommandLine(const QStringList& arguments)
         help.kind = GrabCommandLine::Kind::Help;
         help.text = parser.helpText();
         return help;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        GrabCommandLine version;
+        version.kind = GrabCommandLine::Kind::Version;
+        version.text = QStringLiteral("lumograb " LUMO_VERSION);
+        return version;
     }
 
     const QStringList positional = parser.positionalArguments();
@@ -117,5 +157,7 @@ GrabCommandLine parseGrabCommandLine(const QStringList& arguments)
             return refusal(QStringLiteral("--save needs a file path such as images/a.bmp, not \"%1\"")
                                .arg(result.options.savePath));
     }
+    if (const auto reason = checkSeries(parser, result.options))
+        return refusal(*reason);
     return result;
 }

@@ -5,12 +5,12 @@
 #include <QString>
 #include <QStringList>
 
-// What a command line asks for: a run with its options, the help text, or a refusal.
+// What a command line asks for: a run with its options, the help or version text, or a refusal.
 struct GrabCommandLine {
-    enum class Kind { Run, Help, Error };
+    enum class Kind { Run, Help, Version, Error };
     Kind kind = Kind::Error;
     GrabOptions options;
-    // The help text for Help, the one-line reason for Error.
+    // The help text for Help, "lumograb VERSION" for Version, the one-line reason for Error.
     QString text;
 };
 

@@ -13,4 +13,8 @@ inline constexpr int GrabFailed = 6;
 inline constexpr int SaveFailed = 7;
 // A board or imaging call failed outright instead of reporting an error code.
 inline constexpr int ComponentFailed = 8;
+// Writing lumograb's own output (standard output) failed, as on a full disk.
+inline constexpr int OutputFailed = 9;
+// SIGINT stopped the run between two grabs or sets; what was written is complete (128 + SIGINT).
+inline constexpr int Interrupted = 130;
 } // namespace GrabExitStatus

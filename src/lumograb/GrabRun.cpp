@@ -3,19 +3,28 @@
 #include "BoardTypes.h"
 #include "ChannelMapping.h"
 #include "ChannelPath.h"
+#include "ChannelSources.h"
 #include "ComponentError.h"
 #include "ExposureUnits.h"
 #include "GrabExitStatus.h"
 #include "GrabFailure.h"
+#include "ImageFrame.h"
 #include "LumoFileAccess.h"
 #include "LumoImage.h"
 #include "LumoPerformanceCounter.h"
 #include "LumoVideo.h"
 #include "NumberFormat.h"
+#include "ProgressLine.h"
+#include "SeriesNames.h"
+#include "SidecarFile.h"
 #include "Sleeper.h"
 
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,8 +39,13 @@ QString failedCall(const QString& step, const ComponentError& error)
 
 } // namespace
 
-GrabRun::GrabRun(const GrabComponents& components, QTextStream& out, QTextStream& err)
+// The longest single sleep of a series' wait, so that SIGINT ends the wait soon.
+constexpr int kWaitStepMs = 50;
+
+GrabRun::GrabRun(
+    const GrabComponents& components, QTextStream& out, QTextStream& err, GrabEnvironment environment)
     : m_components(components)
+    , m_environment(std::move(environment))
     , m_out(out)
     , m_err(err)
 {
@@ -60,9 +74,13 @@ void GrabRun::execute(const GrabOptions& options)
     m_components.sleeper.Sleep(kSettleMs);
     bindImages();
     applySettings(options);
-    grab(options.grabs);
-    if (!options.savePath.isEmpty())
-        save(options.savePath);
+    if (options.isSeries()) {
+        recordSeries(options);
+    } else {
+        grab(options.grabs);
+        if (!options.savePath.isEmpty())
+            save(options.savePath);
+    }
     closeBoard();
 }
 
@@ -102,6 +120,7 @@ void GrabRun::checkBoardType()
     m_step = QStringLiteral("reading the board type");
     int32_t boardType = 0;
     m_components.video.GetBoardType(boardType);
+    m_boardType = boardType;
     if (!BoardTypes::isAccepted(boardType))
         throw GrabFailure(GrabExitStatus::BoardRefused,
             QStringLiteral("board type %1 is not a KM3720 (only types 6 and 7 are supported)")
@@ -157,17 +176,26 @@ void GrabRun::applySettings(const GrabOptions& options)
 }
 
 // Timed as the application's single grab: the span covers the grab and the error-code read.
+void GrabRun::timedGrab(int32_t& errorCode, double& elapsedMs)
+{
+    errorCode = 0;
+    elapsedMs = 0.0;
+    m_components.counter.Start();
+    m_components.video.Grab();
+    m_components.video.GetErrorCode(errorCode);
+    m_components.counter.GetElapsedMs(elapsedMs);
+}
+
 // The first grab error ends the run, as it halts the application's continuous grabbing.
 void GrabRun::grab(int32_t count)
 {
     for (int32_t n = 1; n <= count; ++n) {
+        if (n > 1)
+            stopIfAsked(QStringLiteral("grab %1").arg(n - 1));
         m_step = QStringLiteral("grab %1").arg(n);
         int32_t errorCode = 0;
         double elapsedMs = 0.0;
-        m_components.counter.Start();
-        m_components.video.Grab();
-        m_components.video.GetErrorCode(errorCode);
-        m_components.counter.GetElapsedMs(elapsedMs);
+        timedGrab(errorCode, elapsedMs);
         m_out << QStringLiteral("grab %1: error code %2, %3")
                      .arg(QString::number(n), NumberFormat::plainDecimal(errorCode),
                          NumberFormat::grabTime(elapsedMs))
@@ -181,20 +209,164 @@ void GrabRun::grab(int32_t count)
     }
 }
 
+void GrabRun::saveImage(int channel, const QString& path)
+{
+    m_step = QStringLiteral("saving %1").arg(quoted(path));
+    try {
+        m_components.writer.FilePath(path);
+        m_components.writer.SaveImage(*m_components.images[static_cast<size_t>(channel)]);
+    } catch (const ComponentError& error) {
+        throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
+    }
+}
+
 // Files already written stay when a later one fails; the rest are not attempted.
 void GrabRun::save(const QString& chosenPath)
 {
     for (int channel = 0; channel < static_cast<int>(m_components.images.size()); ++channel) {
         const QString path = channelFilePath(chosenPath, channel);
-        m_step = QStringLiteral("saving %1").arg(quoted(path));
-        try {
-            m_components.writer.FilePath(path);
-            m_components.writer.SaveImage(*m_components.images[static_cast<size_t>(channel)]);
-        } catch (const ComponentError& error) {
-            throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
-        }
+        saveImage(channel, path);
         m_out << QStringLiteral("saved %1").arg(path) << Qt::endl;
     }
+}
+
+// What the sidecar records of the settings: those sent, else the values the board opened with
+// (channel mode 1 with channel 0, trigger mode 0, image type 0); the three slider values as the
+// board gives them back.
+SetRecord GrabRun::settingsInForce(const GrabOptions& options)
+{
+    m_step = QStringLiteral("reading the settings");
+    SetRecord record;
+    record.boardType = m_boardType;
+    if (options.channelPosition) {
+        if (const auto choice = channelChoiceFor(*options.channelPosition, m_channelCount)) {
+            record.channelMode = choice->mode;
+            record.channel = choice->channel;
+        }
+    }
+    record.triggerMode = options.triggerMode.value_or(0);
+    record.imageType = options.imageType.value_or(0);
+    m_components.video.GetBinLevel(record.binLevel);
+    m_components.video.GetExposure(record.exposureUs);
+    m_components.video.GetOffset(record.offset);
+    return record;
+}
+
+void GrabRun::waitUntil(int64_t timeUs)
+{
+    for (;;) {
+        const int64_t leftUs = timeUs - m_environment.monotonicUs();
+        if (leftUs <= 0 || m_environment.stopRequested())
+            return;
+        m_components.sleeper.Sleep(static_cast<int>(std::min<int64_t>(kWaitStepMs, (leftUs + 999) / 1000)));
+    }
+}
+
+void GrabRun::stopIfAsked(const QString& after)
+{
+    if (m_environment.stopRequested())
+        throw GrabFailure(GrabExitStatus::Interrupted,
+            QStringLiteral("interrupted after %1; every file and sidecar line written is complete")
+                .arg(after));
+}
+
+// One set per pass: a timed grab, its four numbered files, then its sidecar line, so that a line
+// stands only for files that are whole. A failed grab gets its line too, and ends the series.
+void GrabRun::recordSeries(const GrabOptions& options)
+{
+    const SetRecord settings = settingsInForce(options);
+    const std::array<QString, 4> sources = channelSourcesOf(options.configPath);
+    m_step = QStringLiteral("creating the sidecar");
+    std::optional<SidecarFile> sidecar;
+    try {
+        sidecar.emplace(sidecarPath(options.savePath));
+    } catch (const ComponentError& error) {
+        throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
+    }
+    std::optional<ProgressLine> progress;
+    if (m_environment.outputIsTerminal)
+        progress.emplace(m_out);
+    // A failure line on standard error starts on a line of its own.
+    const auto endProgress = [&progress] {
+        if (progress)
+            progress->finish();
+    };
+
+    const int64_t startUs = m_environment.monotonicUs();
+    const std::optional<int64_t> endUs = options.forSeconds
+        ? std::optional<int64_t>(startUs + int64_t { *options.forSeconds } * 1000000)
+        : std::nullopt;
+    int64_t lastGrabUs = startUs;
+    int32_t set = 0;
+    try {
+        while (!options.seriesSets || set < *options.seriesSets) {
+            if (set > 0 && options.everyMs > 0)
+                waitUntil(endUs ? std::min(*endUs, lastGrabUs + int64_t { options.everyMs } * 1000)
+                                : lastGrabUs + int64_t { options.everyMs } * 1000);
+            if (set > 0)
+                stopIfAsked(QStringLiteral("set %1").arg(set));
+            if (endUs && m_environment.monotonicUs() >= *endUs)
+                break;
+            ++set;
+            m_step = QStringLiteral("set %1").arg(set);
+            SetRecord record = settings;
+            record.set = set;
+            lastGrabUs = m_environment.monotonicUs();
+            record.wallClockUs = m_environment.wallClockUs();
+            std::array<std::shared_ptr<const ImageFrame>, 4> before;
+            for (size_t i = 0; i < before.size(); ++i)
+                before[i] = m_components.images[i]->frame();
+            timedGrab(record.errorCode, record.grabTimeMs);
+            // The board publishes new frames into the captured channels alone.
+            for (size_t i = 0; i < before.size(); ++i) {
+                const auto frame = m_components.images[i]->frame();
+                if (frame && frame != before[i])
+                    record.frames.append({ static_cast<int32_t>(i), frame->captureTimeUs, sources[i] });
+            }
+            const QString grabLine
+                = QStringLiteral("grab %1: error code %2, %3")
+                      .arg(QString::number(set), NumberFormat::plainDecimal(record.errorCode),
+                          NumberFormat::grabTime(record.grabTimeMs));
+            if (!progress)
+                m_out << grabLine << Qt::endl;
+            if (record.errorCode != 0) {
+                m_step = QStringLiteral("writing the sidecar");
+                sidecar->append(record);
+                throw GrabFailure(GrabExitStatus::GrabFailed,
+                    QStringLiteral("set %1 failed with error code %2")
+                            .arg(QString::number(set), NumberFormat::plainDecimal(record.errorCode))
+                        + deviceReason());
+            }
+            for (int channel = 0; channel < static_cast<int>(m_components.images.size()); ++channel) {
+                const QString path = seriesFilePath(options.savePath, channel, set);
+                saveImage(channel, path);
+                record.files.append(path);
+                if (!progress)
+                    m_out << QStringLiteral("saved %1").arg(path) << Qt::endl;
+            }
+            m_step = QStringLiteral("writing the sidecar");
+            try {
+                sidecar->append(record);
+            } catch (const ComponentError& error) {
+                throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
+            }
+            if (progress)
+                progress->update(
+                    QStringLiteral("set %1%2: %3, %4 s")
+                        .arg(QString::number(set),
+                            options.seriesSets ? QStringLiteral(" of %1").arg(*options.seriesSets)
+                                               : QString(),
+                            grabLine.mid(grabLine.indexOf(QLatin1Char(':')) + 2),
+                            QString::number(
+                                static_cast<double>(m_environment.monotonicUs() - startUs) / 1e6, 'f', 1)));
+        }
+    } catch (...) {
+        endProgress();
+        throw;
+    }
+    endProgress();
+    m_out << QStringLiteral("recorded %1 sets, sidecar %2").arg(QString::number(set), sidecar->path())
+          << Qt::endl;
 }
 
 // ": " and the board's reason, or nothing when it gave none.

@@ -1,18 +1,22 @@
 #pragma once
 
 #include "GrabComponents.h"
+#include "GrabEnvironment.h"
 #include "GrabOptions.h"
+#include "SetRecord.h"
 
 #include <QString>
 #include <cstdint>
 
 class QTextStream;
 
-// One lumograb run against the components: open, check, bind, apply the settings, grab, save.
-// Grab and save lines go to out, the one failure line to err; run() never throws.
+// One lumograb run against the components: open, check, bind, apply the settings, grab and save,
+// or record a series. Grab and save lines (or a series' progress line on a terminal) go to out,
+// the one failure line to err; run() never throws.
 class GrabRun {
 public:
-    GrabRun(const GrabComponents& components, QTextStream& out, QTextStream& err);
+    GrabRun(const GrabComponents& components, QTextStream& out, QTextStream& err,
+        GrabEnvironment environment = GrabEnvironment::system());
 
     // The exit status (GrabExitStatus).
     int run(const GrabOptions& options);
@@ -29,15 +33,25 @@ private:
     void applySettings(const GrabOptions& options);
     void grab(int32_t count);
     void save(const QString& chosenPath);
+    // Start, Grab, GetErrorCode, GetElapsedMs: the application's single grab.
+    void timedGrab(int32_t& errorCode, double& elapsedMs);
+    void saveImage(int channel, const QString& path);
+    void recordSeries(const GrabOptions& options);
+    SetRecord settingsInForce(const GrabOptions& options);
+    // Sleeps in short steps until the monotonic clock reaches the time or a stop is asked for.
+    void waitUntil(int64_t timeUs);
+    void stopIfAsked(const QString& after);
     void closeBoard();
     QString deviceReason() const;
     int fail(int status, const QString& message);
 
     GrabComponents m_components;
+    GrabEnvironment m_environment;
     QTextStream& m_out;
     QTextStream& m_err;
     // What the run is doing, so that a call failing outright can be named.
     QString m_step;
     bool m_open = false;
     int32_t m_channelCount = 0;
+    int32_t m_boardType = 0;
 };

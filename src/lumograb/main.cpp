@@ -3,6 +3,7 @@
 #include "ConfiguredBoard.h"
 #include "FileWriter.h"
 #include "GrabComponents.h"
+#include "GrabEnvironment.h"
 #include "GrabExitStatus.h"
 #include "GrabProgram.h"
 #include "ImageBuffer.h"
@@ -12,9 +13,26 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void onInterrupt(int) { g_interrupted = 1; }
+
+// The first SIGINT asks the run to stop after the grab or set under way, so that every file and
+// sidecar line is whole; a second one ends the program at once, as SIGINT always does.
+void stopOnInterrupt()
+{
+    struct sigaction action { };
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+}
 
 int grabWithRealComponents(const QStringList& arguments)
 {
@@ -30,7 +48,11 @@ int grabWithRealComponents(const QStringList& arguments)
     ThreadSleeper sleeper;
     const GrabComponents components { board, { &images[0], &images[1], &images[2], &images[3] }, writer,
         stopwatch, sleeper, [&latestReason] { return latestReason; } };
-    return runGrabProgram(arguments, components, out, err);
+    GrabEnvironment environment = GrabEnvironment::system();
+    environment.stopRequested = [] { return g_interrupted != 0; };
+    environment.outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    stopOnInterrupt();
+    return runGrabProgram(arguments, components, out, err, environment);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 
 #include "ComponentError.h"
+#include "LogCategories.h"
 
 #include <exception>
 
@@ -25,6 +26,8 @@ void ErrorReport::run(const std::function<void()>& handler) const
     } catch (...) {
         text = textOf(ErrorNumber::InternalError, QStringLiteral("Unexpected error"));
     }
+    qCWarning(lumoReport).noquote() << text
+                                    << (detail.isEmpty() ? QString() : QStringLiteral("(") + detail + ')');
     try {
         m_messageBox.show(text, m_title, MessageIcon::Warning, detail);
     } catch (...) {

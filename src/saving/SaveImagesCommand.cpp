@@ -3,6 +3,7 @@
 #include "ChannelPath.h"
 #include "ComponentError.h"
 #include "ImageSaveDialog.h"
+#include "LogCategories.h"
 #include "LumoFileAccess.h"
 #include "LumoImage.h"
 #include "MessageBox.h"
@@ -30,6 +31,7 @@ void SaveImagesCommand::cmdSaveImage_Click()
     } catch (const std::exception& error) {
         reason = QString::fromLocal8Bit(error.what());
     }
+    qCWarning(lumoSave).noquote() << "Saving the channel images failed:" << reason;
     // Files of earlier channels stay; the operator gets one message however many remain.
     m_messageBox.show(
         QStringLiteral("保存に失敗しました"), QStringLiteral("保存失敗"), MessageIcon::Warning, reason);

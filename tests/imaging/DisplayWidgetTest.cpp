@@ -1,9 +1,11 @@
 #include "DisplayWidget.h"
 #include "ComponentError.h"
 #include "ImageBuffer.h"
+#include "PixelReadout.h"
 #include "TestFrames.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -305,6 +307,88 @@ TEST_F(DisplayFixture, RefusesAnInconsistentFrame)
     image.setFrame(frame);
     EXPECT_THROW(display.ShowImage(image), ComponentError);
     EXPECT_TRUE(isBlank(painted()));
+}
+
+struct ReadoutCase {
+    const char* name;
+    double zoom;
+    int32_t aScope;
+    int scroll; // both scroll bars' value
+    QPoint pointer; // in the viewport
+    QPoint pixel; // the image pixel shown there
+};
+
+class PixelReadoutTable : public DisplayFixture, public ::testing::WithParamInterface<ReadoutCase> { };
+
+// The readout gives the published frame's pixel under the pointer: catches the zoom or the scroll
+// position left out of the mapping, the screen's colour read instead of the frame's level, a
+// readout that moves or resizes the display, and one that stays after the pointer left.
+TEST_P(PixelReadoutTable, GivesThePositionAndLevelUnderThePointer)
+{
+    const ReadoutCase& c = GetParam();
+    display.resize(200, 160);
+    showFrame(patternFrame(320, 240, ImageContent::Grey));
+    display.Zoom(c.zoom);
+    display.AScopeMode(c.aScope);
+    settle();
+    display.horizontalScrollBar()->setValue(c.scroll);
+    display.verticalScrollBar()->setValue(c.scroll);
+    const QRect before = display.geometry();
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(c.pointer),
+        display.viewport()->mapToGlobal(QPointF(c.pointer)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(display.viewport(), &move);
+
+    const auto* readout = display.findChild<QLabel*>(QStringLiteral("pixelReadout"));
+    ASSERT_NE(readout, nullptr);
+    EXPECT_TRUE(readout->isVisible());
+    EXPECT_EQ(readout->text(),
+        QStringLiteral("x %1, y %2: %3")
+            .arg(c.pixel.x())
+            .arg(c.pixel.y())
+            .arg(patternLevel(c.pixel.x(), c.pixel.y())));
+    EXPECT_TRUE(display.viewport()->geometry().contains(readout->geometry()))
+        << "the readout leaves the display";
+    EXPECT_EQ(display.geometry(), before);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(display.viewport(), &leave);
+    EXPECT_FALSE(readout->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, PixelReadoutTable,
+    ::testing::Values(ReadoutCase { "Half", 0.5, 0, 0, QPoint(7, 9), QPoint(14, 18) },
+        ReadoutCase { "One", 1.0, 0, 0, QPoint(7, 9), QPoint(7, 9) },
+        ReadoutCase { "OneScrolled", 1.0, 0, 10, QPoint(7, 9), QPoint(17, 19) },
+        ReadoutCase { "TenAndAHalf", 10.5, 0, 0, QPoint(25, 22), QPoint(2, 2) },
+        ReadoutCase { "TenAndAHalfScrolled", 10.5, 0, 100, QPoint(25, 22), QPoint(11, 11) },
+        ReadoutCase { "TenAndAHalfInAScope", 10.5, 1, 0, QPoint(32, 3), QPoint(3, 0) },
+        ReadoutCase { "OneInAScope", 1.0, 1, 0, QPoint(39, 29), QPoint(39, 29) }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Over the background beside a small image, or with no image at all, there is nothing to read.
+TEST_F(DisplayFixture, PixelReadoutOnlyOverTheImage)
+{
+    showFrame(patternFrame(10, 8, ImageContent::Grey));
+    const auto* readout = display.findChild<QLabel*>(QStringLiteral("pixelReadout"));
+    ASSERT_NE(readout, nullptr);
+    auto moveTo = [this](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), display.viewport()->mapToGlobal(QPointF(at)),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(display.viewport(), &move);
+    };
+    moveTo(QPoint(9, 7));
+    EXPECT_TRUE(readout->isVisible());
+    moveTo(QPoint(10, 7));
+    EXPECT_FALSE(readout->isVisible()) << "right of the image";
+    moveTo(QPoint(3, 3));
+    EXPECT_TRUE(readout->isVisible());
+    display.Reset();
+    EXPECT_FALSE(readout->isVisible()) << "a reset display shows no image";
+    // A binarized frame reads 0 or 255, as it is shown.
+    showFrame(patternFrame(10, 8, ImageContent::Binary));
+    moveTo(QPoint(3, 3));
+    EXPECT_EQ(readout->text(), QStringLiteral("x 3, y 3: %1").arg(patternBit(3, 3) ? 255 : 0));
 }
 
 } // namespace

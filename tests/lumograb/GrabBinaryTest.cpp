@@ -3,10 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -16,17 +22,24 @@ struct Finished {
     QString err;
 };
 
-// Runs the real lumograb on a configuration written into folder.
-Finished runLumograb(const QTemporaryDir& folder, const QByteArray& ini, QStringList arguments)
+QString writeConfig(const QTemporaryDir& folder, const QByteArray& ini)
 {
     const QString config = folder.filePath(QStringLiteral("board.ini"));
     QFile file(config);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ini);
-    file.close();
+    return config;
+}
 
+// Runs the real lumograb on a configuration written into folder; standard output goes to
+// outFile when one is given.
+Finished runLumograb(const QTemporaryDir& folder, const QByteArray& ini, QStringList arguments,
+    const QString& outFile = QString())
+{
     QProcess process;
-    arguments.prepend(config);
+    arguments.prepend(writeConfig(folder, ini));
+    if (!outFile.isEmpty())
+        process.setStandardOutputFile(outFile);
     process.start(QStringLiteral(LUMOGRAB_EXECUTABLE), arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "lumograb crashed";
@@ -85,5 +98,116 @@ INSTANTIATE_TEST_SUITE_P(Boards, LumograbBinaryRefusals,
         RefusedBoard { "OtherBoardType", "[board]\ntype=5\n[timing]\nframe_period_us=0\n",
             GrabExitStatus::BoardRefused, "board type 5 is not a KM3720" }),
     [](const auto& row) { return std::string(row.param.name); });
+
+// The lines of a sidecar, each parsed on its own: a line cut short or two run together fail.
+QList<QJsonObject> sidecarLines(const QString& path)
+{
+    QFile file(path);
+    QList<QJsonObject> lines;
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    const QByteArray content = file.readAll();
+    EXPECT_TRUE(content.isEmpty() || content.endsWith('\n')) << "the last line is cut short";
+    for (const QByteArray& line : content.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error {};
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        lines.append(document.object());
+    }
+    return lines;
+}
+
+const QByteArray kFastBoard = "[board]\ntype=6\nwidth=32\nheight=24\n[timing]\nframe_period_us=2000\n";
+
+// The whole series on the real board: 20 sets give 80 decodable files of their own names and 20
+// sidecar lines whose wall-clock and frame time stamps both increase.
+TEST(LumograbBinary, SeriesOfTwentySetsGivesEightyFilesAndTwentyLines)
+{
+    QTemporaryDir folder;
+    const Finished run = runLumograb(folder, kFastBoard,
+        { "--series", "20", "--every", "5", "--channel", "4", "--save", folder.filePath("s.bmp") });
+    ASSERT_EQ(run.status, GrabExitStatus::Success) << run.err.toStdString();
+
+    EXPECT_EQ(QDir(folder.path()).entryList({ "*.bmp" }).size(), 80);
+    for (const QString& name : QDir(folder.path()).entryList({ "*.bmp" }))
+        EXPECT_FALSE(QImage(folder.filePath(name)).isNull()) << name.toStdString();
+    const QList<QJsonObject> lines = sidecarLines(folder.filePath("s.jsonl"));
+    ASSERT_EQ(lines.size(), 20);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QJsonArray frames = lines[i]["frames"].toArray();
+        ASSERT_EQ(frames.size(), 2) << "the pair CH0-1";
+        EXPECT_EQ(frames[0].toObject()["source"].toString(), QStringLiteral("pattern"));
+        EXPECT_TRUE(lines[i].contains(QStringLiteral("pair_skew_us")));
+        EXPECT_EQ(lines[i]["files"].toArray().size(), 4);
+        if (i == 0)
+            continue;
+        EXPECT_LT(lines[i - 1]["time"].toString(), lines[i]["time"].toString());
+        EXPECT_LT(lines[i - 1]["frames"].toArray()[0].toObject()["capture_time_us"].toDouble(),
+            frames[0].toObject()["capture_time_us"].toDouble());
+    }
+}
+
+// SIGINT in the middle of a long series: status 130 and one line, every file whole, four files
+// for every sidecar line and each line valid.
+TEST(LumograbBinary, InterruptedSeriesLeavesAValidSidecar)
+{
+    QTemporaryDir folder;
+    QProcess process;
+    process.start(QStringLiteral(LUMOGRAB_EXECUTABLE),
+        { writeConfig(folder, kFastBoard), "--series", "100000", "--every", "10", "--save",
+            folder.filePath("s.bmp") });
+    ASSERT_TRUE(process.waitForStarted());
+    // Polled on the real clock: the series runs in another process, on its own time.
+    const QString sidecar = folder.filePath("s.jsonl");
+    for (int i = 0; i < 600 && sidecarLines(sidecar).size() < 3; ++i)
+        QThread::msleep(10);
+    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), GrabExitStatus::Interrupted);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.startsWith("lumograb: interrupted after set ")) << err.toStdString();
+
+    const QList<QJsonObject> lines = sidecarLines(sidecar);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.last()["set"].toInt(), lines.size());
+    const QStringList files = QDir(folder.path()).entryList({ "*.bmp" });
+    EXPECT_EQ(files.size(), 4 * lines.size());
+    for (const QString& name : files)
+        EXPECT_FALSE(QImage(folder.filePath(name)).isNull()) << name.toStdString();
+}
+
+// Output that cannot be written is a failure, not a success nobody saw; --version is a success.
+TEST(LumograbBinary, FullStandardOutputIsAnErrorAndVersionASuccess)
+{
+    QTemporaryDir folder;
+    const Finished full = runLumograb(folder, kFastBoard, { "--grabs", "3" }, QStringLiteral("/dev/full"));
+    EXPECT_EQ(full.status, GrabExitStatus::OutputFailed) << full.err.toStdString();
+    EXPECT_EQ(full.err, QStringLiteral("lumograb: writing to standard output failed\n"));
+
+    QProcess version;
+    version.start(QStringLiteral(LUMOGRAB_EXECUTABLE), { "--version" });
+    ASSERT_TRUE(version.waitForFinished(60000));
+    EXPECT_EQ(version.exitCode(), GrabExitStatus::Success);
+    EXPECT_EQ(
+        QString::fromUtf8(version.readAllStandardOutput()), QStringLiteral("lumograb " LUMO_VERSION "\n"));
+}
+
+#ifdef LUMOSAMPLE_EXECUTABLE
+// The application answers --version before it needs a display, with the same version.
+TEST(LumograbBinary, ApplicationGivesTheSameVersion)
+{
+    QProcess version;
+    version.start(QStringLiteral(LUMOSAMPLE_EXECUTABLE), { "--version" });
+    ASSERT_TRUE(version.waitForFinished(60000));
+    EXPECT_EQ(version.exitCode(), 0);
+    EXPECT_EQ(
+        QString::fromUtf8(version.readAllStandardOutput()), QStringLiteral("lumosample " LUMO_VERSION "\n"));
+}
+#endif
 
 } // namespace

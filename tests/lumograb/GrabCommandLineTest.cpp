@@ -9,9 +9,10 @@
 
 void PrintTo(GrabCommandLine::Kind kind, std::ostream* os)
 {
-    *os << (kind == GrabCommandLine::Kind::Run    ? "Run"
-            : kind == GrabCommandLine::Kind::Help ? "Help"
-                                                  : "Error");
+    *os << (kind == GrabCommandLine::Kind::Run       ? "Run"
+            : kind == GrabCommandLine::Kind::Help    ? "Help"
+            : kind == GrabCommandLine::Kind::Version ? "Version"
+                                                     : "Error");
 }
 
 namespace {
@@ -96,7 +97,19 @@ INSTANTIATE_TEST_SUITE_P(Lines, GoodCommandLines,
         GoodLine { "LastOfARepeatedOptionWins", { "board.ini", "--grabs", "2", "--grabs", "7" },
             only([](GrabOptions& o) { o.grabs = 7; }) },
         GoodLine { "ConfigStartingWithDashAfterDoubleDash", { "--grabs", "3", "--", "-odd.ini" },
-            only([](GrabOptions& o) { o.grabs = 3; }, "-odd.ini") }),
+            only([](GrabOptions& o) { o.grabs = 3; }, "-odd.ini") },
+        GoodLine { "SeriesWithInterval",
+            { "board.ini", "--series", "20", "--every", "100", "--save", "o/a.bmp" },
+            only([](GrabOptions& o) {
+                o.seriesSets = 20;
+                o.everyMs = 100;
+                o.savePath = QStringLiteral("o/a.bmp");
+            }) },
+        GoodLine { "SeriesForSecondsAlone", { "board.ini", "--for", "60", "--save", "a.tif" },
+            only([](GrabOptions& o) {
+                o.forSeconds = 60;
+                o.savePath = QStringLiteral("a.tif");
+            }) }),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct BadLine {
@@ -152,7 +165,19 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLines,
         BadLine { "NotANumber", { "board.ini", "--grabs", "many" }, "not \"many\"" },
         BadLine { "EmptyNumber", { "board.ini", "--offset=" }, "--offset" },
         BadLine { "EmptySavePath", { "board.ini", "--save=" }, "--save needs a file path" },
-        BadLine { "SavePathWithoutFileName", { "board.ini", "--save", "out/" }, "--save needs a file path" }),
+        BadLine { "SavePathWithoutFileName", { "board.ini", "--save", "out/" }, "--save needs a file path" },
+        // "Whole decimal number": digits and a leading "-" alone, as the documentation says.
+        BadLine { "PlusSign", { "board.ini", "--grabs", "+5" }, "not \"+5\"" },
+        BadLine { "LeadingBlank", { "board.ini", "--grabs", " 5" }, "not \" 5\"" },
+        BadLine { "TrailingBlank", { "board.ini", "--offset", "-5 " }, "--offset" },
+        BadLine { "SeriesZero", { "board.ini", "--series", "0", "--save", "a.bmp" },
+            "--series must be a whole number from 1 to 1000000" },
+        BadLine { "SeriesWithoutSave", { "board.ini", "--series", "5" }, "needs --save" },
+        BadLine { "SeriesWithGrabs", { "board.ini", "--series", "5", "--grabs", "2", "--save", "a.bmp" },
+            "--grabs cannot be given with --series" },
+        BadLine { "EveryAlone", { "board.ini", "--every", "100", "--save", "a.bmp" },
+            "--every needs --series N or --for SECONDS" },
+        BadLine { "ForZero", { "board.ini", "--for", "0", "--save", "a.bmp" }, "--for" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The help is a success, not a refusal.
@@ -161,7 +186,7 @@ TEST(GrabCommandLineHelp, ListsEveryOption)
     const GrabCommandLine line = parse({ QStringLiteral("--help") });
     ASSERT_EQ(line.kind, GrabCommandLine::Kind::Help);
     for (const char* option : { "--grabs", "--channel", "--trigger", "--image-type", "--bin-level",
-             "--exposure-ms", "--offset", "--save" })
+             "--exposure-ms", "--offset", "--save", "--series", "--every", "--for", "--version" })
         EXPECT_TRUE(line.text.contains(QLatin1String(option))) << option;
 }
 
@@ -180,7 +205,8 @@ TEST(GrabProgramCommandLine, StatusAndStreamsOfRefusalAndHelp)
     for (const Case& c :
         { Case { { "lumograb", "board.ini", "--channel", "9" }, GrabExitStatus::BadArguments, false },
             Case { { "lumograb" }, GrabExitStatus::BadArguments, false },
-            Case { { "lumograb", "--help" }, GrabExitStatus::Success, true } }) {
+            Case { { "lumograb", "--help" }, GrabExitStatus::Success, true },
+            Case { { "lumograb", "--version" }, GrabExitStatus::Success, true } }) {
         QString outText;
         QString errText;
         QTextStream out(&outText);
@@ -191,6 +217,14 @@ TEST(GrabProgramCommandLine, StatusAndStreamsOfRefusalAndHelp)
         EXPECT_EQ(errText.count(QLatin1Char('\n')), c.toOut ? 0 : 1) << errText.toStdString();
     }
     EXPECT_EQ(rig.log.calls(), QStringList());
+}
+
+// One version for both programs, the project's: catches a version text of its own here.
+TEST(GrabCommandLineVersion, IsTheProjectsVersion)
+{
+    const GrabCommandLine line = parse({ QStringLiteral("--version") });
+    ASSERT_EQ(line.kind, GrabCommandLine::Kind::Version);
+    EXPECT_EQ(line.text, QStringLiteral("lumograb " LUMO_VERSION));
 }
 
 } // namespace

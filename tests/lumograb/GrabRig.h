@@ -7,6 +7,7 @@
 #include "FakeSleeper.h"
 #include "FakeVideo.h"
 #include "GrabComponents.h"
+#include "GrabEnvironment.h"
 #include "GrabRun.h"
 
 #include <QDir>
@@ -27,6 +28,8 @@ struct GrabRig {
     QTemporaryDir folder;
     QString outText;
     QString errText;
+    // The system's clocks unless a test sets its own.
+    GrabEnvironment environment = GrabEnvironment::system();
 
     GrabRig() { QFile(configPath()).open(QIODevice::WriteOnly); }
 
@@ -55,7 +58,7 @@ struct GrabRig {
         QTextStream err(&errText);
         GrabComponents c = components();
         GrabComponents withDevice { device, c.images, c.writer, c.counter, c.sleeper, c.deviceReason };
-        return GrabRun(withDevice, out, err).run(o);
+        return GrabRun(withDevice, out, err, environment).run(o);
     }
 
     QStringList outLines() const { return outText.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }

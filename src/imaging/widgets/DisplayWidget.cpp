@@ -30,6 +30,7 @@ int pixelsOf(float twips, float twipsPerPixel, bool isSize)
 DisplayWidget::DisplayWidget(ScreenMetrics metrics, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_metrics(metrics)
+    , m_readout(new PixelReadout(this))
 {
     // No frame: the whole extent is viewport, so an image fitted to the display shows no scroll bars.
     setFrameShape(QFrame::NoFrame);
@@ -68,6 +69,7 @@ void DisplayWidget::Zoom(double zoom)
     m_zoom = zoom;
     updateScrollBars();
     viewport()->update();
+    updateReadout();
 }
 
 void DisplayWidget::AScopeMode(int32_t mode)
@@ -82,6 +84,7 @@ void DisplayWidget::Reset()
     m_raster.clear();
     updateScrollBars();
     viewport()->update();
+    updateReadout();
 }
 
 void DisplayWidget::ShowImage(LumoImage& image)
@@ -93,6 +96,7 @@ void DisplayWidget::ShowImage(LumoImage& image)
     m_frame = std::move(frame);
     updateScrollBars();
     viewport()->update();
+    updateReadout();
 }
 
 QSize DisplayWidget::zoomedSize() const
@@ -143,16 +147,39 @@ void DisplayWidget::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
-void DisplayWidget::scrollContentsBy(int, int) { viewport()->update(); }
+void DisplayWidget::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    updateReadout();
+}
 
-std::optional<int32_t> DisplayWidget::rowUnderPointer() const
+std::optional<QPoint> DisplayWidget::pixelUnderPointer() const
 {
     if (!m_frame || !m_pointer)
         return std::nullopt;
     const QPoint zoomed = *m_pointer + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     if (!QRect(QPoint(0, 0), zoomedSize()).contains(zoomed))
         return std::nullopt;
-    return sourceIndex(zoomed.y(), m_zoom, m_frame->height);
+    return QPoint(
+        sourceIndex(zoomed.x(), m_zoom, m_frame->width), sourceIndex(zoomed.y(), m_zoom, m_frame->height));
+}
+
+std::optional<int32_t> DisplayWidget::rowUnderPointer() const
+{
+    const auto pixel = pixelUnderPointer();
+    return pixel ? std::optional<int32_t>(pixel->y()) : std::nullopt;
+}
+
+void DisplayWidget::updateReadout()
+{
+    const auto pixel = pixelUnderPointer();
+    if (!pixel) {
+        m_readout->hide();
+        return;
+    }
+    const QString text
+        = PixelReadout::textFor(pixel->x(), pixel->y(), m_frame->level(pixel->x(), pixel->y()));
+    m_readout->showAt(text, viewport()->mapTo(this, *m_pointer), viewport()->geometry());
 }
 
 void DisplayWidget::pointerMoved(std::optional<QPoint> position)
@@ -161,6 +188,7 @@ void DisplayWidget::pointerMoved(std::optional<QPoint> position)
     m_pointer = position;
     if (m_aScopeMode != 0 && rowUnderPointer() != before)
         viewport()->update();
+    updateReadout();
 }
 
 void DisplayWidget::mouseMoveEvent(QMouseEvent* event)

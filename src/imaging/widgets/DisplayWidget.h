@@ -2,6 +2,7 @@
 
 #include "ImageFrame.h"
 #include "LumoDisplayEx.h"
+#include "PixelReadout.h"
 #include "Twips.h"
 #include "VisibleRaster.h"
 
@@ -17,6 +18,10 @@
 // A-scope rule: the trace is the grey-level profile of the image row under the mouse pointer while
 // the pointer is over the image, and of the middle row (height / 2) otherwise. It spans the image
 // columns on screen, level 0 on the viewport's bottom row and 255 on its top row.
+//
+// Pixel readout: while the pointer is over the image, a tooltip-like label beside it gives the
+// image column, row and grey level there, read from the frame shown (not from the screen), at any
+// zoom and in A-scope mode; it goes when the pointer leaves the image or the display.
 class DisplayWidget : public QAbstractScrollArea, public LumoDisplayEx {
     Q_OBJECT
 
@@ -60,6 +65,9 @@ private:
     // The part of the zoomed image inside the viewport, in zoomed-image pixels.
     QRect visibleImageRect() const;
     std::optional<int32_t> rowUnderPointer() const;
+    // The image pixel under the pointer, if it is over the image.
+    std::optional<QPoint> pixelUnderPointer() const;
+    void updateReadout();
     // The viewport's size once the bars the zoomed extent needs are shown and the others hidden.
     QSize viewportSizeFor(QSize extent) const;
     void updateScrollBars();
@@ -73,4 +81,6 @@ private:
     std::shared_ptr<const ImageFrame> m_frame;
     std::optional<QPoint> m_pointer;
     VisibleRaster m_raster;
+    // Owned by this widget: a child beside the viewport, so that the viewport's picture stays the image's.
+    PixelReadout* m_readout;
 };

@@ -1,0 +1,54 @@
+#include "SetRecord.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+QJsonArray framesOf(const SetRecord& record)
+{
+    QJsonArray frames;
+    for (const SetRecord::Frame& frame : record.frames)
+        frames.append(QJsonObject { { QStringLiteral("channel"), frame.channel },
+            // Doubles hold every microsecond count below 2^53, some 285 years of uptime.
+            { QStringLiteral("capture_time_us"), static_cast<double>(frame.captureTimeUs) },
+            { QStringLiteral("source"), frame.source } });
+    return frames;
+}
+
+} // namespace
+
+std::optional<int64_t> pairSkewUs(const SetRecord& record)
+{
+    if (record.channelMode != 2 || record.frames.size() != 2)
+        return std::nullopt;
+    return record.frames[1].captureTimeUs - record.frames[0].captureTimeUs;
+}
+
+QString utcTimestamp(int64_t wallClockUs)
+{
+    const int64_t seconds = wallClockUs >= 0 ? wallClockUs / 1000000 : (wallClockUs - 999999) / 1000000;
+    const int64_t micros = wallClockUs - seconds * 1000000;
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))
+        + QStringLiteral(".%1Z").arg(micros, 6, 10, QLatin1Char('0'));
+}
+
+QByteArray sidecarLine(const SetRecord& record)
+{
+    QJsonObject line { { QStringLiteral("set"), record.set },
+        { QStringLiteral("time"), utcTimestamp(record.wallClockUs) },
+        { QStringLiteral("board_type"), record.boardType },
+        { QStringLiteral("channel_mode"), record.channelMode }, { QStringLiteral("channel"), record.channel },
+        { QStringLiteral("trigger_mode"), record.triggerMode },
+        { QStringLiteral("image_type"), record.imageType }, { QStringLiteral("bin_level"), record.binLevel },
+        { QStringLiteral("exposure_us"), record.exposureUs }, { QStringLiteral("offset"), record.offset },
+        // Rounded as the output line shows it, to hundredths of a millisecond.
+        { QStringLiteral("grab_time_ms"), qRound64(record.grabTimeMs * 100.0) / 100.0 },
+        { QStringLiteral("error_code"), record.errorCode }, { QStringLiteral("frames"), framesOf(record) },
+        { QStringLiteral("files"), QJsonArray::fromStringList(record.files) } };
+    if (const auto skew = pairSkewUs(record))
+        line.insert(QStringLiteral("pair_skew_us"), static_cast<double>(*skew));
+    return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+}
