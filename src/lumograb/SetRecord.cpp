@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace {
 
@@ -45,7 +46,7 @@ QByteArray sidecarLine(const SetRecord& record)
         { QStringLiteral("image_type"), record.imageType }, { QStringLiteral("bin_level"), record.binLevel },
         { QStringLiteral("exposure_us"), record.exposureUs }, { QStringLiteral("offset"), record.offset },
         // Rounded as the output line shows it, to hundredths of a millisecond.
-        { QStringLiteral("grab_time_ms"), qRound64(record.grabTimeMs * 100.0) / 100.0 },
+        { QStringLiteral("grab_time_ms"), std::round(record.grabTimeMs * 100.0) / 100.0 },
         { QStringLiteral("error_code"), record.errorCode }, { QStringLiteral("frames"), framesOf(record) },
         { QStringLiteral("files"), QJsonArray::fromStringList(record.files) } };
     if (const auto skew = pairSkewUs(record))
