@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+typedef struct _GstElement GstElement;
+
+// What a source description may hold: sources, parsers, demuxers, decoders, converters and
+// filters. An element of the sink class or a tee is refused, because a configuration file may
+// read from a device, a file or a stream but must never make the program write a file or send
+// data out.
+class ElementPolicy {
+public:
+    // Why this one element is refused ("filesink (sink)"); empty when it is allowed.
+    static QString refusal(GstElement* element);
+    // The first refused element inside a bin, at any depth, or in an element itself.
+    static QString firstRefused(GstElement* element);
+};

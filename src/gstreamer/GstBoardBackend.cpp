@@ -1,0 +1,212 @@
+#include "GstBoardBackend.h"
+
+#include "Binarizer.h"
+#include "BoardError.h"
+#include "FramePairing.h"
+#include "GstConfigParser.h"
+#include "GstError.h"
+#include "GstRuntime.h"
+#include "LevelTable.h"
+#include "SourcePipeline.h"
+
+#include <QStringList>
+#include <chrono>
+#include <glib.h>
+
+namespace {
+
+// The candidates of one channel: frames not delivered before (mode 0) or begun after the call
+// (mode 1), oldest first.
+std::vector<FrameStore::Stored> candidates(
+    const FrameStore::Channel& channel, int32_t triggerMode, uint64_t delivered, int64_t callTimeUs)
+{
+    std::vector<FrameStore::Stored> found;
+    for (const FrameStore::Stored& stored : channel.recent) {
+        const bool fresh
+            = triggerMode == 1 ? stored.frame->captureTimeUs >= callTimeUs : stored.sequence > delivered;
+        if (fresh)
+            found.push_back(stored);
+    }
+    return found;
+}
+
+} // namespace
+
+GstBoardBackend::GstBoardBackend() = default;
+
+GstBoardBackend::~GstBoardBackend() = default;
+
+BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& description)
+{
+    close();
+    GstConfigParser::Result parsed = GstConfigParser::parse(path);
+    if (parsed.code != 0)
+        return { parsed.code, parsed.reason };
+    QString why;
+    if (!GstRuntime::ensure(why))
+        return { GstError::GStreamerUnavailable,
+            QStringLiteral("GStreamer could not be initialised: %1").arg(why) };
+    m_config = parsed.config;
+    m_pipeline = std::make_unique<SourcePipeline>(m_config);
+    if (BoardOutcome started = m_pipeline->start(); started.failed()) {
+        m_pipeline.reset();
+        return started;
+    }
+    m_delivered.fill(0);
+    description.boardType = m_config.boardType();
+    description.pairFactor = 1;
+    description.binLevel = m_config.binLevel;
+    description.exposureUs = m_config.exposureUs;
+    description.offset = m_config.offset;
+    return {};
+}
+
+void GstBoardBackend::close()
+{
+    m_pipeline.reset();
+    for (FramePool& pool : m_pools)
+        pool.clear();
+}
+
+QSize GstBoardBackend::frameSize(int) const { return { m_config.width, m_config.height }; }
+
+BoardOutcome GstBoardBackend::apply(BoardSetting changed, const BoardSettings& settings)
+{
+    // Trigger mode 2 is accepted here and refused by every grab in it, so that the operator
+    // sees why nothing comes as long as the mode is chosen.
+    if (changed == BoardSetting::Exposure && m_pipeline)
+        m_pipeline->setExposure(settings.exposureUs);
+    return {};
+}
+
+int64_t GstBoardBackend::grabBoundUs(const BoardSettings& settings) const
+{
+    switch (settings.triggerMode) {
+    case 1:
+        return int64_t { settings.exposureUs } + m_config.grabMarginUs;
+    case 2:
+        return 0;
+    default:
+        return m_config.grabMarginUs;
+    }
+}
+
+GstBoardBackend::Choice GstBoardBackend::choose(const std::vector<int>& sourced,
+    const std::vector<FrameStore::Channel>& channels, const FrameStore::Channel& pipeline,
+    int32_t triggerMode, int64_t callTimeUs) const
+{
+    Choice choice;
+    choice.outcome.code = -1;
+    if (pipeline.failure != FrameStore::Failure::None) {
+        choice.outcome
+            = { GstError::SourceLost, QStringLiteral("the pipeline stopped: %1").arg(pipeline.message) };
+        return choice;
+    }
+    std::vector<std::vector<FrameStore::Stored>> found;
+    for (int channel : sourced) {
+        const FrameStore::Channel& c = channels[static_cast<size_t>(channel)];
+        if (c.failure == FrameStore::Failure::Refused) {
+            choice.outcome = { GstError::ElementRefusedRunning, c.message };
+            return choice;
+        }
+        if (c.failure != FrameStore::Failure::None) {
+            choice.outcome
+                = { GstError::SourceLost, QStringLiteral("channel %1 lost: %2").arg(channel).arg(c.message) };
+            return choice;
+        }
+        found.push_back(candidates(c, triggerMode, m_delivered[static_cast<size_t>(channel)], callTimeUs));
+        if (found.back().empty()) {
+            if (c.ended)
+                choice.outcome = { GstError::EndOfStream,
+                    QStringLiteral(
+                        "channel %1: end of stream (the source ended; [sources] loop=1 replays it)")
+                        .arg(channel) };
+            return choice;
+        }
+    }
+    if (found.size() == 2) {
+        std::vector<int64_t> a;
+        std::vector<int64_t> b;
+        for (const auto& stored : found[0])
+            a.push_back(stored.frame->captureTimeUs);
+        for (const auto& stored : found[1])
+            b.push_back(stored.frame->captureTimeUs);
+        const auto [i, j] = FramePairing::closest(a, b);
+        choice.chosen = { found[0][static_cast<size_t>(i)], found[1][static_cast<size_t>(j)] };
+    } else {
+        for (const auto& channelFound : found)
+            choice.chosen.push_back(channelFound.back());
+    }
+    choice.outcome = {};
+    return choice;
+}
+
+std::shared_ptr<const ImageFrame> GstBoardBackend::finish(
+    int channel, const std::shared_ptr<const ImageFrame>& grey, const BoardSettings& settings)
+{
+    const auto content = static_cast<ImageContent>(settings.imageType);
+    if (content == ImageContent::Grey && settings.offset == 0)
+        return grey;
+    std::shared_ptr<ImageFrame> frame
+        = m_pools[static_cast<size_t>(channel)].acquire(grey->width, grey->height, content);
+    frame->captureTimeUs = grey->captureTimeUs;
+    const size_t pixels = grey->grey.size();
+    if (!frame->hasGrey())
+        m_scratch.resize(pixels);
+    uint8_t* levels = frame->hasGrey() ? frame->grey.data() : m_scratch.data();
+    // The simulated board's level rule in normal mode (gain 1): the same grey gives the same image.
+    const LevelTable table(1.0, settings.offset);
+    table.apply(grey->grey.data(), levels, pixels);
+    if (frame->hasBinary())
+        Binarizer::binarize(levels, frame->width, frame->height, settings.binLevel, frame->binary.data());
+    return frame;
+}
+
+BoardOutcome GstBoardBackend::capture(const std::vector<int>& channels, const BoardSettings& settings,
+    std::vector<std::shared_ptr<const ImageFrame>>& frames)
+{
+    frames.assign(channels.size(), nullptr);
+    if (!m_pipeline)
+        return { BoardError::NotOpen, QStringLiteral("Grab failed: the board is not open") };
+    if (settings.triggerMode == 2)
+        return { GstError::ExternalTrigger,
+            QStringLiteral(
+                "Grab failed: external trigger mode needs a trigger line, which GStreamer sources lack") };
+    std::vector<int> sourced;
+    for (int channel : channels) {
+        if (channel >= 0 && channel < GstConfig::kChannelSlots
+            && !m_config.sources[static_cast<size_t>(channel)].isEmpty())
+            sourced.push_back(channel);
+    }
+    if (sourced.empty())
+        return {};
+    const int64_t callTimeUs = g_get_monotonic_time();
+    const int64_t boundUs = grabBoundUs(settings);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(boundUs);
+    Choice choice;
+    const bool ready = m_pipeline->store().wait(
+        deadline, [&](const std::vector<FrameStore::Channel>& all, const FrameStore::Channel& pipeline) {
+            choice = choose(sourced, all, pipeline, settings.triggerMode, callTimeUs);
+            return choice.outcome.code != -1;
+        });
+    if (!ready) {
+        QStringList waiting;
+        for (int channel : sourced)
+            waiting << QString::number(channel);
+        return { GstError::NoFrame,
+            QStringLiteral("Grab failed: no frame from channel %1 within %2 ms")
+                .arg(waiting.join(QStringLiteral(", ")))
+                .arg(boundUs / 1000) };
+    }
+    if (choice.outcome.failed())
+        return { choice.outcome.code, QStringLiteral("Grab failed: %1").arg(choice.outcome.reason) };
+    for (size_t i = 0; i < sourced.size(); ++i) {
+        const int channel = sourced[i];
+        m_delivered[static_cast<size_t>(channel)] = choice.chosen[i].sequence;
+        for (size_t slot = 0; slot < channels.size(); ++slot) {
+            if (channels[slot] == channel)
+                frames[slot] = finish(channel, choice.chosen[i].frame, settings);
+        }
+    }
+    return {};
+}

@@ -1,0 +1,384 @@
+#include "SourceChannel.h"
+
+#include "ElementPackages.h"
+#include "ElementPolicy.h"
+#include "FramePool.h"
+#include "GreyLevels.h"
+#include "GstError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <gst/app/gstappsink.h>
+#include <gst/gst.h>
+#include <gst/video/video.h>
+
+// What GStreamer's threads need of a branch. Shared with the signal and probe registrations,
+// so that it lives as long as the pipeline may still call them.
+struct BranchContext {
+    std::shared_ptr<FrameStore> store;
+    int channel = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool loop = false;
+    GstElement* pipeline = nullptr;
+    // Written by the caps probe, read by the sink's callback; both streaming threads.
+    std::atomic<bool> studio { false };
+    // Used by the sink's streaming thread alone.
+    FramePool pool;
+};
+
+namespace {
+
+constexpr const char* kChannelKey = "lumo-channel";
+
+using ContextRef = std::shared_ptr<BranchContext>;
+
+gpointer share(const ContextRef& context) { return new ContextRef(context); }
+
+void release(gpointer data) { delete static_cast<ContextRef*>(data); }
+
+void releaseClosure(gpointer data, GClosure*) { release(data); }
+
+BranchContext& contextOf(gpointer data) { return **static_cast<ContextRef*>(data); }
+
+// Calls visit on the element and, for a bin, on everything inside it.
+void forEachElement(GstElement* top, const std::function<void(GstElement*)>& visit)
+{
+    visit(top);
+    if (!GST_IS_BIN(top))
+        return;
+    GstIterator* children = gst_bin_iterate_recurse(GST_BIN(top));
+    GValue item = G_VALUE_INIT;
+    bool done = false;
+    while (!done) {
+        switch (gst_iterator_next(children, &item)) {
+        case GST_ITERATOR_OK:
+            visit(GST_ELEMENT(g_value_get_object(&item)));
+            g_value_reset(&item);
+            break;
+        case GST_ITERATOR_RESYNC:
+            gst_iterator_resync(children);
+            break;
+        default:
+            done = true;
+            break;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(children);
+}
+
+QString factoryName(GstElement* element)
+{
+    GstElementFactory* factory = gst_element_get_factory(element);
+    return factory ? QString::fromUtf8(GST_OBJECT_NAME(factory)) : QString();
+}
+
+GstFlowReturn onNewSample(GstAppSink* sink, gpointer data)
+{
+    BranchContext& context = contextOf(data);
+    GstSample* sample = gst_app_sink_pull_sample(sink);
+    if (!sample)
+        return GST_FLOW_OK;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstVideoInfo info;
+    GstVideoFrame mapped;
+    if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample))
+        && GST_VIDEO_INFO_WIDTH(&info) == context.width && GST_VIDEO_INFO_HEIGHT(&info) == context.height
+        && gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ)) {
+        std::shared_ptr<ImageFrame> frame
+            = context.pool.acquire(context.width, context.height, ImageContent::Grey);
+        GreyLevels::copy(static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, 0)),
+            GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, 0), context.width, context.height, context.studio.load(),
+            frame->grey.data());
+        gst_video_frame_unmap(&mapped);
+        // The pipeline runs on the system clock, which is CLOCK_MONOTONIC: its base time plus
+        // the frame's running time is when the frame began, on the same clock as the grab's.
+        const GstClockTime running = gst_segment_to_running_time(
+            gst_sample_get_segment(sample), GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
+        const GstClockTime base = gst_element_get_base_time(GST_ELEMENT(sink));
+        frame->captureTimeUs = GST_CLOCK_TIME_IS_VALID(running) && GST_CLOCK_TIME_IS_VALID(base)
+            ? static_cast<int64_t>((base + running) / 1000)
+            : g_get_monotonic_time();
+        context.store->push(context.channel, std::move(frame));
+    }
+    gst_sample_unref(sample);
+    return GST_FLOW_OK;
+}
+
+void restartSource(GstElement* sink, gpointer data)
+{
+    BranchContext& context = contextOf(data);
+    context.store->restarted(context.channel);
+    if (!gst_element_seek_simple(
+            sink, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0))
+        context.store->endOfStream(context.channel);
+}
+
+void onEndOfStream(GstAppSink* sink, gpointer data)
+{
+    BranchContext& context = contextOf(data);
+    context.store->endOfStream(context.channel);
+    // A seek may not be sent from the streaming thread that carries the end of stream.
+    if (context.loop)
+        gst_element_call_async(
+            GST_ELEMENT(sink), restartSource, share(*static_cast<ContextRef*>(data)), release);
+}
+
+GstPadProbeReturn onConvertEvent(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (event && GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
+        GstCaps* caps = nullptr;
+        gst_event_parse_caps(event, &caps);
+        GstVideoInfo video;
+        // videoconvert hands a YUV source's luma to GRAY8 as it is, in the source's range; grey
+        // and RGB sources come out full range.
+        if (caps && gst_video_info_from_caps(&video, caps))
+            contextOf(data).studio
+                = GST_VIDEO_INFO_IS_YUV(&video) && video.colorimetry.range != GST_VIDEO_COLOR_RANGE_0_255;
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
+{
+    const QString refused = ElementPolicy::refusal(element);
+    if (refused.isEmpty())
+        return;
+    BranchContext& context = contextOf(data);
+    // Kept from following its parent's state, and the whole pipeline stopped, so that the
+    // element never writes; the grab reports the refusal.
+    gst_element_set_locked_state(element, TRUE);
+    context.store->fail(context.channel, FrameStore::Failure::Refused,
+        QStringLiteral("channel %1: the source added %2, which a source may not hold")
+            .arg(context.channel)
+            .arg(refused));
+    gst_element_call_async(
+        context.pipeline,
+        [](GstElement* pipeline, gpointer) { gst_element_set_state(pipeline, GST_STATE_NULL); }, nullptr,
+        nullptr);
+}
+
+} // namespace
+
+SourceChannel::SourceChannel(int channel, std::shared_ptr<FrameStore> store)
+    : m_channel(channel)
+    , m_store(std::move(store))
+    , m_context(std::make_shared<BranchContext>())
+{
+    m_context->store = m_store;
+    m_context->channel = channel;
+}
+
+SourceChannel::~SourceChannel()
+{
+    if (m_source && !m_added)
+        gst_object_unref(m_source);
+}
+
+int SourceChannel::channelOf(GstElement* element)
+{
+    GstObject* object = GST_OBJECT(gst_object_ref(element));
+    int channel = -1;
+    while (object && channel < 0) {
+        if (gpointer mark = g_object_get_data(G_OBJECT(object), kChannelKey))
+            channel = GPOINTER_TO_INT(mark) - 1;
+        GstObject* parent = gst_object_get_parent(object);
+        gst_object_unref(object);
+        object = parent;
+    }
+    if (object)
+        gst_object_unref(object);
+    return channel;
+}
+
+BoardOutcome SourceChannel::parse(const QString& description)
+{
+    // Our filter closes the description: a description may end in caps (which gst-launch syntax
+    // allows only between two links) or in a demuxer or decoder whose video pad appears later,
+    // which the parser then links by itself. A source that can give 4:2:0 YUV is asked for it
+    // first, so that a test source paints white at the luma 235 that we stretch rather than at
+    // its grey 235, which nothing marks as studio range.
+    const QByteArray text
+        = description.toUtf8() + " ! capsfilter caps=\"video/x-raw,format=I420;video/x-raw\"";
+    BoardOutcome outcome = parseText(text, description, m_source);
+    if (outcome.code != GstError::DescriptionInvalid)
+        return outcome.failed() ? outcome : refusal(m_source);
+    // The description cannot be linked to our filter: if it parses alone, it either ends in an
+    // element that gives no video (a sink among them) or in video we cannot take.
+    GstElement* alone = nullptr;
+    if (parseText(description.toUtf8(), description, alone).failed())
+        return outcome;
+    const BoardOutcome refused = refusal(alone);
+    gst_object_unref(alone);
+    if (refused.failed())
+        return refused;
+    return { GstError::CapsNotNegotiated,
+        QStringLiteral("channel %1: the output of \"%2\" is not video that can be converted to grey")
+            .arg(m_channel)
+            .arg(description) };
+}
+
+BoardOutcome SourceChannel::refusal(GstElement* parsed) const
+{
+    const QString refused = ElementPolicy::firstRefused(parsed);
+    if (refused.isEmpty())
+        return {};
+    return {
+        GstError::ElementRefused,
+        QStringLiteral("channel %1: the source holds %2; a source may only read").arg(m_channel).arg(refused)
+    };
+}
+
+BoardOutcome SourceChannel::parseText(const QByteArray& text, const QString& description, GstElement*& parsed)
+{
+    GstParseContext* context = gst_parse_context_new();
+    GError* error = nullptr;
+    GstElement* bin = gst_parse_bin_from_description_full(
+        text.constData(), TRUE, context, GST_PARSE_FLAG_FATAL_ERRORS, &error);
+    BoardOutcome outcome;
+    if (!bin || error) {
+        const QString message = QString::fromUtf8(error ? error->message : "no element");
+        if (error && error->domain == GST_PARSE_ERROR && error->code == GST_PARSE_ERROR_NO_SUCH_ELEMENT) {
+            QStringList missing;
+            if (gchar** names = gst_parse_context_get_missing_elements(context)) {
+                for (gchar** name = names; *name; ++name)
+                    missing << ElementPackages::describe(QString::fromUtf8(*name));
+                g_strfreev(names);
+            }
+            outcome = { GstError::ElementMissing,
+                QStringLiteral("channel %1: element not installed: %2")
+                    .arg(m_channel)
+                    .arg(missing.join(QStringLiteral(", "))) };
+        } else {
+            outcome = { GstError::DescriptionInvalid,
+                QStringLiteral("channel %1: the source \"%2\" does not parse: %3")
+                    .arg(m_channel)
+                    .arg(description, message) };
+        }
+        if (bin)
+            gst_object_unref(gst_object_ref_sink(bin));
+    } else {
+        parsed = GST_ELEMENT(gst_object_ref_sink(bin));
+    }
+    g_clear_error(&error);
+    gst_parse_context_free(context);
+    return outcome;
+}
+
+void SourceChannel::resolveLocations(const QString& folder)
+{
+    // Relative file names are taken from the configuration file's folder, as the simulated
+    // board's replay images are.
+    forEachElement(m_source, [&](GstElement* element) {
+        const QString factory = factoryName(element);
+        if (factory != QLatin1String("filesrc") && factory != QLatin1String("multifilesrc"))
+            return;
+        gchar* location = nullptr;
+        g_object_get(element, "location", &location, nullptr);
+        const QString path = QString::fromUtf8(location ? location : "");
+        g_free(location);
+        if (path.isEmpty() || QFileInfo(path).isAbsolute())
+            return;
+        QString base = QDir(folder).absolutePath() + QLatin1Char('/');
+        if (factory == QLatin1String("multifilesrc"))
+            base.replace(QLatin1Char('%'), QStringLiteral("%%")); // its location is a pattern
+        g_object_set(element, "location", (base + path).toUtf8().constData(), nullptr);
+    });
+}
+
+BoardOutcome SourceChannel::build(GstElement* pipeline, const GstConfig& config)
+{
+    const QString& description = config.sources[static_cast<size_t>(m_channel)];
+    if (const BoardOutcome parsed = parse(description); parsed.failed())
+        return parsed;
+    resolveLocations(config.folder);
+    return addConversion(pipeline, config);
+}
+
+BoardOutcome SourceChannel::addConversion(GstElement* pipeline, const GstConfig& config)
+{
+    BranchContext& context = *m_context;
+    context.width = config.width;
+    context.height = config.height;
+    context.loop = config.loop;
+    context.pipeline = pipeline;
+
+    GstElement* branch = gst_bin_new(QStringLiteral("channel%1").arg(m_channel).toUtf8().constData());
+    g_object_set_data(G_OBJECT(branch), kChannelKey, GINT_TO_POINTER(m_channel + 1));
+    GstElement* convert = gst_element_factory_make("videoconvert", "convert");
+    GstElement* scale = gst_element_factory_make("videoscale", "scale");
+    GstElement* sink = gst_element_factory_make("appsink", "sink");
+    if (!convert || !scale || !sink) {
+        for (GstElement* made : { convert, scale, sink })
+            if (made)
+                gst_object_unref(gst_object_ref_sink(made));
+        gst_object_unref(gst_object_ref_sink(branch));
+        return { GstError::ElementMissing,
+            QStringLiteral(
+                "channel %1: the conversion needs videoconvert, videoscale and appsink (Debian package "
+                "gstreamer1.0-plugins-base)")
+                .arg(m_channel) };
+    }
+    GstCaps* grey = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "GRAY8", "width", G_TYPE_INT,
+        config.width, "height", G_TYPE_INT, config.height, nullptr);
+    // No preroll (async off): each channel runs on its own, so that a source that never gives a
+    // frame cannot hold back the others.
+    g_object_set(sink, "caps", grey, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, "enable-last-sample",
+        FALSE, "wait-on-eos", FALSE, "async", FALSE, "emit-signals", FALSE, nullptr);
+    gst_caps_unref(grey);
+
+    gst_bin_add_many(GST_BIN(branch), m_source, convert, scale, sink, nullptr);
+    m_added = true;
+    gst_bin_add(GST_BIN(pipeline), branch);
+    gst_element_link_many(convert, scale, sink, nullptr);
+
+    GstAppSinkCallbacks callbacks {};
+    callbacks.new_sample = onNewSample;
+    callbacks.eos = onEndOfStream;
+    gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, share(m_context), release);
+    GstPad* in = gst_element_get_static_pad(convert, "sink");
+    gst_pad_add_probe(in, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onConvertEvent, share(m_context), release);
+    g_signal_connect_data(m_source, "deep-element-added", G_CALLBACK(onElementAdded), share(m_context),
+        releaseClosure, GConnectFlags(0));
+
+    GstPad* out = gst_element_get_static_pad(m_source, "src");
+    const bool linked = out && gst_pad_link(out, in) == GST_PAD_LINK_OK;
+    if (out)
+        gst_object_unref(out);
+    gst_object_unref(in);
+    if (!linked)
+        return { GstError::DescriptionInvalid,
+            QStringLiteral("channel %1: the source \"%2\" gives no video output to convert")
+                .arg(m_channel)
+                .arg(config.sources[static_cast<size_t>(m_channel)]) };
+    return {};
+}
+
+bool SourceChannel::setExposure(int32_t microseconds)
+{
+    if (!m_source)
+        return false;
+    bool applied = false;
+    forEachElement(m_source, [&](GstElement* element) {
+        const QString factory = factoryName(element);
+        if (factory == QLatin1String("v4l2src")) {
+            // V4L2 counts the absolute exposure in units of 100 us, and takes it only in manual mode (1).
+            GstStructure* controls = gst_structure_new("controls", "auto_exposure", G_TYPE_INT, 1,
+                "exposure_time_absolute", G_TYPE_INT, std::max(1, microseconds / 100), nullptr);
+            g_object_set(element, "extra-controls", controls, nullptr);
+            gst_structure_free(controls);
+            applied = true;
+        } else if (factory == QLatin1String("aravissrc")) {
+            gst_util_set_object_arg(G_OBJECT(element), "exposure-auto", "off");
+            g_object_set(element, "exposure", static_cast<double>(microseconds), nullptr);
+            applied = true;
+        }
+    });
+    return applied;
+}

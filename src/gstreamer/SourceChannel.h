@@ -1,0 +1,44 @@
+#pragma once
+
+#include "BoardBackend.h"
+#include "FrameStore.h"
+#include "GstConfig.h"
+
+#include <QString>
+#include <memory>
+
+typedef struct _GstElement GstElement;
+struct BranchContext;
+
+// One channel's branch of the board's pipeline: the operator's source description, parsed and
+// checked, then our own conversion to full-range 8-bit grey at the board's size, into a sink
+// that keeps only the newest frame. Frames and failures go to the FrameStore.
+class SourceChannel {
+public:
+    SourceChannel(int channel, std::shared_ptr<FrameStore> store);
+    ~SourceChannel();
+    SourceChannel(const SourceChannel&) = delete;
+    SourceChannel& operator=(const SourceChannel&) = delete;
+
+    // Parses and checks the description and adds the branch to the pipeline (not yet started).
+    BoardOutcome build(GstElement* pipeline, const GstConfig& config);
+    // Sends the exposure to the elements that have a control for it; true when one took it.
+    bool setExposure(int32_t microseconds);
+
+    // The channel a pipeline element belongs to, or -1; for the bus, on any thread.
+    static int channelOf(GstElement* element);
+
+private:
+    BoardOutcome parse(const QString& description);
+    BoardOutcome refusal(GstElement* parsed) const;
+    BoardOutcome parseText(const QByteArray& text, const QString& description, GstElement*& parsed);
+    void resolveLocations(const QString& folder);
+    BoardOutcome addConversion(GstElement* pipeline, const GstConfig& config);
+
+    int m_channel;
+    std::shared_ptr<FrameStore> m_store;
+    std::shared_ptr<BranchContext> m_context;
+    // Owned by the pipeline once added; m_source until then.
+    GstElement* m_source = nullptr;
+    bool m_added = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "BoardBackend.h"
+#include "FrameStore.h"
+#include "GstConfig.h"
+#include "SourceChannel.h"
+
+#include <array>
+#include <memory>
+
+typedef struct _GstElement GstElement;
+
+// All channels of the board in one GStreamer pipeline on one clock (the system's monotonic
+// clock), so that their frames' times compare. Its bus is read as messages are posted: each
+// failure is stored for the grab, nothing piles up, and no GStreamer thread calls further.
+class SourcePipeline {
+public:
+    explicit SourcePipeline(const GstConfig& config);
+    ~SourcePipeline();
+    SourcePipeline(const SourcePipeline&) = delete;
+    SourcePipeline& operator=(const SourcePipeline&) = delete;
+
+    // Builds every channel's branch, starts the pipeline and waits for each source's first
+    // frame, at most the configuration's start timeout.
+    BoardOutcome start();
+    FrameStore& store() { return *m_store; }
+    // Sends the exposure to every source with a control for it; true when one took it.
+    bool setExposure(int32_t microseconds);
+
+private:
+    BoardOutcome build();
+    BoardOutcome waitForFirstFrames();
+
+    GstConfig m_config;
+    std::shared_ptr<FrameStore> m_store;
+    GstElement* m_pipeline = nullptr;
+    std::array<std::unique_ptr<SourceChannel>, GstConfig::kChannelSlots> m_channels;
+};

@@ -1,0 +1,304 @@
+#include "Binarizer.h"
+#include "BoardError.h"
+#include "GstError.h"
+#include "GstTestSupport.h"
+#include "ImageBuffer.h"
+#include "SimulatedBoard.h"
+
+#include <QDir>
+#include <chrono>
+#include <glib.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int64_t elapsedMs(Clock::time_point since)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
+}
+
+bool uniform(const ImageFrame& frame, uint8_t level)
+{
+    for (uint8_t value : frame.grey)
+        if (value != level)
+            return false;
+    return true;
+}
+
+struct LevelCase {
+    const char* name;
+    const char* source;
+    uint8_t level;
+};
+
+class SolidSources : public ::testing::TestWithParam<LevelCase> { };
+
+// A white source is 255 and a black one 0, whatever format the source paints in: a plain
+// conversion to GRAY8 would give studio range (235 and 16).
+TEST_P(SolidSources, GiveFullRangeGrey)
+{
+    GstRig rig;
+    ASSERT_EQ(rig.open(QByteArray("[sources]\nchannel0=") + GetParam().source + "\n").reason, QString());
+    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+    ASSERT_TRUE(rig.frames[0]);
+    EXPECT_EQ(rig.frames[0]->width, 64);
+    EXPECT_EQ(rig.frames[0]->height, 48);
+    EXPECT_TRUE(uniform(*rig.frames[0], GetParam().level)) << int(rig.frames[0]->grey[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, SolidSources,
+    ::testing::Values(LevelCase { "white", "videotestsrc pattern=white", 255 },
+        LevelCase { "black", "videotestsrc pattern=black", 0 },
+        LevelCase { "white_yuy2", "videotestsrc pattern=white ! video/x-raw,format=YUY2", 255 },
+        LevelCase { "white_rgb", "videotestsrc pattern=white ! video/x-raw,format=RGB", 255 },
+        LevelCase { "black_rgb", "videotestsrc pattern=black ! video/x-raw,format=BGRx", 0 },
+        LevelCase {
+            "white_scaled_down", "videotestsrc pattern=white ! video/x-raw,width=320,height=240", 255 }),
+    [](const ::testing::TestParamInfo<LevelCase>& row) { return std::string(row.param.name); });
+
+// Checkers of 8 pixels alternate between red and green: their full-range luma (BT.601) is 76
+// and 150, square by square.
+TEST(GstBoard, CheckersKeepTheirSquares)
+{
+    GstRig rig;
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc pattern=checkers-8\n").reason, QString());
+    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+    const ImageFrame& frame = *rig.frames[0];
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            const bool light = ((x / 8) + (y / 8)) % 2 == 1;
+            ASSERT_EQ(frame.level(x, y), light ? 150 : 76) << x << "," << y;
+        }
+    }
+}
+
+// The same grey picture on the simulated board and here gives the same planes for every image
+// type, offset and level: both apply the board's level table and binarizer.
+TEST(GstBoard, ImageTypesMatchTheSimulatedBoard)
+{
+    GstRig rig;
+    const QString picture
+        = rig.png(QStringLiteral("wedge.png"), 64, 48, [](int x, int y) { return (x * 4 + y) % 256; });
+    ASSERT_EQ(rig.open("[sources]\nchannel0=filesrc location=wedge.png ! pngdec ! imagefreeze\n").reason,
+        QString());
+
+    SimulatedBoard simulated;
+    simulated.setReasonSink([](const QString&) {});
+    simulated.ConfFilePath(rig.write(QStringLiteral("simulated.ini"),
+        "[board]\nwidth=64\nheight=48\n[timing]\nframe_period_us=0\n[channel0]\nsource=replay\nimages=wedge."
+        "png\n"));
+    simulated.Open();
+    ImageBuffer image;
+    int32_t channel = 0;
+    simulated.SetupImage(channel, image);
+    simulated.AttachImage(channel, image);
+
+    struct Setting {
+        int32_t imageType;
+        int32_t offset;
+        int32_t level;
+    };
+    for (const Setting& s : { Setting { 0, 0, 128 }, Setting { 0, 40, 128 }, Setting { 0, -300, 128 },
+             Setting { 1, 0, 100 }, Setting { 1, -20, 0 }, Setting { 2, 17, 200 }, Setting { 2, 0, 255 } }) {
+        SCOPED_TRACE(
+            testing::Message() << "type " << s.imageType << " offset " << s.offset << " level " << s.level);
+        simulated.SetImageType(s.imageType);
+        simulated.SetOffset(s.offset);
+        simulated.SetBinLevel(s.level);
+        simulated.Grab();
+        rig.settings.imageType = s.imageType;
+        rig.settings.offset = s.offset;
+        rig.settings.binLevel = s.level;
+        ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+        const ImageFrame& ours = *rig.frames[0];
+        const ImageFrame& theirs = *image.frame();
+        EXPECT_EQ(int(ours.content), s.imageType);
+        EXPECT_EQ(ours.grey, theirs.grey);
+        EXPECT_EQ(ours.binary, theirs.binary);
+    }
+}
+
+// A multifilesrc replay of grey PNG files comes back pixel for pixel, file after file.
+TEST(GstBoard, ReplaysPngFilesPixelForPixel)
+{
+    GstRig rig;
+    QDir(rig.folder.path()).mkdir(QStringLiteral("replay"));
+    const auto first = [](int x, int y) { return (x * 7 + y * 3) % 256; };
+    const auto second = [](int x, int y) { return 255 - (x + y * 5) % 256; };
+    rig.png(QStringLiteral("replay/frame0.png"), 64, 48, first);
+    rig.png(QStringLiteral("replay/frame1.png"), 64, 48, second);
+    ASSERT_EQ(rig.open("[sources]\nchannel0=multifilesrc location=replay/frame%d.png loop=true "
+                       "caps=image/png,framerate=20/1 ! pngdec\n")
+                  .reason,
+        QString());
+    std::vector<uint8_t> expectedFirst;
+    std::vector<uint8_t> expectedSecond;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            expectedFirst.push_back(static_cast<uint8_t>(first(x, y)));
+            expectedSecond.push_back(static_cast<uint8_t>(second(x, y)));
+        }
+    bool sawFirst = false;
+    bool sawSecond = false;
+    for (int grab = 0; grab < 6; ++grab) {
+        ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+        const std::vector<uint8_t>& grey = rig.frames[0]->grey;
+        ASSERT_TRUE(grey == expectedFirst || grey == expectedSecond) << "grab " << grab;
+        sawFirst = sawFirst || grey == expectedFirst;
+        sawSecond = sawSecond || grey == expectedSecond;
+    }
+    EXPECT_TRUE(sawFirst);
+    EXPECT_TRUE(sawSecond);
+}
+
+// Each captured channel gets its own source's frame, and only the captured channels get one.
+TEST(GstBoard, PublishesExactlyTheCapturedChannels)
+{
+    GstRig rig;
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc pattern=white\nchannel1=videotestsrc pattern=black\n"
+                       "channel3=videotestsrc pattern=white\n")
+                  .reason,
+        QString());
+    EXPECT_EQ(rig.description.boardType, 6);
+    ASSERT_EQ(rig.grab({ 1 }).reason, QString());
+    ASSERT_EQ(rig.frames.size(), 1u);
+    EXPECT_TRUE(uniform(*rig.frames[0], 0));
+    ASSERT_EQ(rig.grab({ 0, 1 }).reason, QString());
+    ASSERT_EQ(rig.frames.size(), 2u);
+    EXPECT_TRUE(uniform(*rig.frames[0], 255));
+    EXPECT_TRUE(uniform(*rig.frames[1], 0));
+    // A channel without a source is left as it is (black); its partner is captured.
+    ASSERT_EQ(rig.grab({ 2, 3 }).reason, QString());
+    ASSERT_EQ(rig.frames.size(), 2u);
+    EXPECT_FALSE(rig.frames[0]);
+    ASSERT_TRUE(rig.frames[1]);
+    EXPECT_TRUE(uniform(*rig.frames[1], 255));
+}
+
+// Mode 0 never hands out a frame twice; mode 1 waits for a frame begun after the call; the
+// capture times are on the monotonic clock; a pair's two frames lie within a frame period.
+TEST(GstBoard, TriggerModesChooseTheRightFrames)
+{
+    GstRig rig;
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true ! video/x-raw,framerate=50/1\n"
+                       "channel1=videotestsrc is-live=true ! video/x-raw,framerate=50/1\n")
+                  .reason,
+        QString());
+    EXPECT_EQ(rig.description.boardType, 7);
+    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+    const int64_t first = rig.frames[0]->captureTimeUs;
+    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+    EXPECT_GT(rig.frames[0]->captureTimeUs, first);
+    EXPECT_LE(std::llabs(rig.frames[0]->captureTimeUs - g_get_monotonic_time()), 2000000);
+
+    rig.settings.triggerMode = 1;
+    const int64_t called = g_get_monotonic_time();
+    ASSERT_EQ(rig.grab({ 0, 1 }).reason, QString());
+    EXPECT_GE(rig.frames[0]->captureTimeUs, called);
+    EXPECT_GE(rig.frames[1]->captureTimeUs, called);
+    EXPECT_LE(std::llabs(rig.frames[0]->captureTimeUs - rig.frames[1]->captureTimeUs), 20000);
+
+    rig.settings.triggerMode = 2;
+    const auto start = Clock::now();
+    EXPECT_EQ(rig.grab({ 0 }).code, GstError::ExternalTrigger);
+    EXPECT_LT(elapsedMs(start), 500);
+}
+
+// A source slower than the grab's bound gives "no frame" once its frame was delivered, and the
+// grab returns within its bound.
+TEST(GstBoard, NoFrameWithinTheBound)
+{
+    GstRig rig;
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true ! video/x-raw,framerate=1/5\n"
+                       "[timing]\ngrab_margin_us=200000\n")
+                  .reason,
+        QString());
+    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+    const auto start = Clock::now();
+    EXPECT_EQ(rig.grab({ 0 }).code, GstError::NoFrame);
+    const int64_t took = elapsedMs(start);
+    EXPECT_GE(took, 190);
+    EXPECT_LT(took, 200 + 1000);
+}
+
+// A file that ends gives "end of stream" once its last frame was delivered; with loop=1 it
+// starts again from its beginning.
+TEST(GstBoard, EndOfStreamAndLoop)
+{
+    GstRig rig;
+    rig.clip(QStringLiteral("clip.mkv"), 3);
+    const QByteArray source = "[sources]\nchannel0=filesrc location=clip.mkv ! matroskademux ! jpegdec\n";
+    ASSERT_EQ(rig.open(source).reason, QString());
+    int32_t code = 0;
+    for (int grab = 0; grab < 5 && code == 0; ++grab)
+        code = rig.grab({ 0 }).code;
+    EXPECT_EQ(code, GstError::EndOfStream);
+
+    // The restart of one channel leaves its neighbour running, and both keep the clock's time.
+    ASSERT_EQ(rig.open(source + "loop=1\nchannel1=videotestsrc is-live=true\n").reason, QString());
+    for (int grab = 0; grab < 8; ++grab) {
+        ASSERT_EQ(rig.grab({ 0, 1 }).reason, QString()) << "grab " << grab;
+        for (const auto& frame : rig.frames)
+            EXPECT_LE(std::llabs(frame->captureTimeUs - g_get_monotonic_time()), 1000000) << "grab " << grab;
+    }
+}
+
+struct OpenCase {
+    const char* name;
+    const char* source;
+    int32_t code;
+    const char* reasonHolds;
+};
+
+class OpenFailures : public ::testing::TestWithParam<OpenCase> { };
+
+// Each fault of a description gives its own Open code, and the reason names what is wrong.
+TEST_P(OpenFailures, GiveTheirCode)
+{
+    GstRig rig;
+    const BoardOutcome outcome = rig.open(QByteArray("[sources]\nchannel0=videotestsrc\nchannel1=")
+        + GetParam().source + "\n[timing]\nstart_timeout_us=300000\n");
+    EXPECT_EQ(outcome.code, GetParam().code) << qPrintable(outcome.reason);
+    EXPECT_TRUE(outcome.reason.contains(QLatin1String(GetParam().reasonHolds))) << qPrintable(outcome.reason);
+    EXPECT_TRUE(outcome.reason.contains(QLatin1String("channel 1"))) << qPrintable(outcome.reason);
+    // The board is closed after a failed Open.
+    EXPECT_EQ(rig.grab({ 0 }).code, BoardError::NotOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, OpenFailures,
+    ::testing::Values(
+        OpenCase { "malformed", "videotestsrc ! ! videoconvert", GstError::DescriptionInvalid, "parse" },
+        OpenCase { "unknown_property", "videotestsrc colour=red", GstError::DescriptionInvalid, "colour" },
+        OpenCase { "missing_element", "nosuchsrc ! videoconvert", GstError::ElementMissing, "nosuchsrc" },
+        OpenCase {
+            "missing_element_package", "avdec_nosuch", GstError::ElementMissing, "gstreamer1.0-libav" },
+        OpenCase { "file_sink", "videotestsrc ! filesink location=/tmp/never", GstError::ElementRefused,
+            "filesink" },
+        OpenCase { "udp_sink", "videotestsrc ! jpegenc ! udpsink host=127.0.0.1", GstError::ElementRefused,
+            "udpsink" },
+        OpenCase { "tee", "videotestsrc ! tee", GstError::ElementRefused, "tee" },
+        OpenCase { "sink_in_a_bin", "videotestsrc ! bin.( queue ! fakesink )", GstError::ElementRefused,
+            "fakesink" },
+        OpenCase { "audio_only", "audiotestsrc", GstError::CapsNotNegotiated, "grey" },
+        OpenCase { "jpeg_output", "videotestsrc ! jpegenc", GstError::CapsNotNegotiated, "grey" },
+        OpenCase { "never_a_frame", "appsrc caps=video/x-raw,format=GRAY8,width=8,height=8,framerate=1/1",
+            GstError::SourceNotStarted, "no frame" },
+        OpenCase { "file_missing", "filesrc location=missing.png ! pngdec", GstError::SourceNotStarted,
+            "missing.png" }),
+    [](const ::testing::TestParamInfo<OpenCase>& row) { return std::string(row.param.name); });
+
+// A sink that a bin adds only while starting is refused too, and never gets to write.
+TEST(GstBoard, RefusesASinkAddedLater)
+{
+    GstRig rig;
+    const QString written = rig.folder.filePath(QStringLiteral("written.raw"));
+    const BoardOutcome outcome = rig.open(QByteArray("[sources]\nchannel0=playbin uri=file://")
+        + rig.png(QStringLiteral("a.png"), 8, 8, [](int, int) { return 0; }).toUtf8()
+        + " video-sink=fakesink\n[timing]\nstart_timeout_us=2000000\n");
+    EXPECT_EQ(outcome.code, GstError::ElementRefused) << qPrintable(outcome.reason);
+    EXPECT_FALSE(QFile::exists(written));
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "GstConfigParser.h"
+#include "BoardError.h"
+#include "GstError.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    const char* text;
+    int32_t code;
+};
+
+GstConfigParser::Result parseText(const QByteArray& text)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("board.ini"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text);
+    file.close();
+    return GstConfigParser::parse(path);
+}
+
+class GstConfigParserCases : public ::testing::TestWithParam<ParseCase> { };
+
+// Each row is a mistake an operator makes in a file; the code says which one it was.
+TEST_P(GstConfigParserCases, GivesTheDocumentedCode)
+{
+    const GstConfigParser::Result result = parseText(GetParam().text);
+    EXPECT_EQ(result.code, GetParam().code) << qPrintable(result.reason);
+    EXPECT_EQ(result.reason.isEmpty(), GetParam().code == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GstConfigParserCases,
+    ::testing::Values(
+        ParseCase { "good", "[board]\nbackend=gstreamer\n[sources]\nchannel0=videotestsrc\n", 0 },
+        ParseCase { "unknown_key", "[sources]\nchannel0=videotestsrc\nchanel1=videotestsrc\n",
+            BoardError::UnknownKey },
+        ParseCase {
+            "simulated_key", "[board]\ntype=6\n[sources]\nchannel0=videotestsrc\n", BoardError::UnknownKey },
+        ParseCase { "no_source", "[board]\nbackend=gstreamer\n", GstError::NoSourceNamed },
+        ParseCase { "empty_sources", "[sources]\nchannel0=\nchannel3=\n", GstError::NoSourceNamed },
+        ParseCase { "width_not_number", "[board]\nwidth=wide\n[sources]\nchannel0=videotestsrc\n",
+            BoardError::BadValue },
+        ParseCase {
+            "width_zero", "[board]\nwidth=0\n[sources]\nchannel0=videotestsrc\n", BoardError::OutOfRange },
+        ParseCase { "width_too_large", "[board]\nwidth=10000\n[sources]\nchannel0=videotestsrc\n",
+            BoardError::ImageTooLarge },
+        ParseCase { "four_channels_too_many_pixels",
+            "[board]\nwidth=8192\nheight=4096\n[sources]\nchannel0=videotestsrc\nchannel2=videotestsrc\n",
+            BoardError::ImageTooLarge },
+        ParseCase { "two_channels_at_the_limit",
+            "[board]\nwidth=8192\nheight=4096\n[sources]\nchannel0=videotestsrc\nchannel1=videotestsrc\n",
+            0 },
+        ParseCase { "loop_two", "[sources]\nchannel0=videotestsrc\nloop=2\n", BoardError::OutOfRange },
+        ParseCase { "margin_too_small", "[sources]\nchannel0=videotestsrc\n[timing]\ngrab_margin_us=999\n",
+            BoardError::OutOfRange },
+        ParseCase { "start_timeout_too_long",
+            "[sources]\nchannel0=videotestsrc\n[timing]\nstart_timeout_us=60000001\n",
+            BoardError::OutOfRange },
+        ParseCase { "exposure_zero", "[sources]\nchannel0=videotestsrc\n[power_on]\nexposure_us=0\n",
+            BoardError::OutOfRange },
+        ParseCase { "offset_low", "[sources]\nchannel0=videotestsrc\n[power_on]\noffset=-513\n",
+            BoardError::OutOfRange },
+        ParseCase {
+            "stray_line", "[sources]\nchannel0=videotestsrc\njust words\n", BoardError::ConfigSyntax }),
+    [](const ::testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
+
+// The board type follows the channels that have sources, as for cameras.
+TEST(GstConfigParser, BoardTypeFollowsTheSourcedChannels)
+{
+    EXPECT_EQ(parseText("[sources]\nchannel0=videotestsrc\nchannel1=videotestsrc\n").config.boardType(), 7);
+    EXPECT_EQ(parseText("[sources]\nchannel1=videotestsrc\n").config.boardType(), 7);
+    EXPECT_EQ(parseText("[sources]\nchannel3=videotestsrc\n").config.boardType(), 6);
+}
+
+// A description keeps every character GStreamer needs: properties, caps with commas, links.
+TEST(GstConfigParser, KeepsTheDescriptionWhole)
+{
+    const GstConfigParser::Result result
+        = parseText("[sources]\nchannel0=videotestsrc pattern=ball ! "
+                    "video/x-raw,width=320,height=240 ! videoflip method=1\n"
+                    "loop=1\n[power_on]\nexposure_us=2000\noffset=-10\nbin_level=90\n");
+    ASSERT_EQ(result.code, 0) << qPrintable(result.reason);
+    EXPECT_EQ(result.config.sources[0],
+        QStringLiteral("videotestsrc pattern=ball ! video/x-raw,width=320,height=240 ! videoflip method=1"));
+    EXPECT_TRUE(result.config.loop);
+    EXPECT_EQ(result.config.exposureUs, 2000);
+    EXPECT_EQ(result.config.offset, -10);
+    EXPECT_EQ(result.config.binLevel, 90);
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "GstBoardBackend.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gst/gst.h>
+#include <memory>
+#include <vector>
+
+// A GStreamer board opened from .ini text written into a folder of the test's own.
+struct GstRig {
+    QTemporaryDir folder;
+    GstBoardBackend backend;
+    BoardDescription description;
+    BoardSettings settings;
+    std::vector<std::shared_ptr<const ImageFrame>> frames;
+
+    QString write(const QString& name, const QByteArray& text)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return path;
+    }
+    // Opens with [board] backend=gstreamer and the given sections; quick timing by default.
+    BoardOutcome open(const QByteArray& sections, const QByteArray& size = "width=64\nheight=48\n")
+    {
+        const QByteArray text = "[board]\nbackend=gstreamer\n" + size + "[timing]\ngrab_margin_us=2000000\n"
+            + "start_timeout_us=10000000\n" + sections;
+        BoardOutcome outcome = backend.open(write(QStringLiteral("board.ini"), text), description);
+        if (!outcome.failed()) {
+            settings = BoardSettings {};
+            settings.binLevel = description.binLevel;
+            settings.exposureUs = description.exposureUs;
+            settings.offset = description.offset;
+        }
+        return outcome;
+    }
+    BoardOutcome grab(const std::vector<int>& channels)
+    {
+        return backend.capture(channels, settings, frames);
+    }
+    // Writes a motion-JPEG clip of the given frames at 25 per second, with GStreamer itself.
+    QString clip(const QString& name, int count)
+    {
+        const QString path = folder.filePath(name);
+        const QByteArray launch = "videotestsrc pattern=white num-buffers=" + QByteArray::number(count)
+            + " ! video/x-raw,width=64,height=48,framerate=25/1 ! jpegenc ! matroskamux ! filesink location="
+            + path.toUtf8();
+        GstElement* writer = gst_parse_launch(launch.constData(), nullptr);
+        gst_element_set_state(writer, GST_STATE_PLAYING);
+        GstBus* bus = gst_element_get_bus(writer);
+        GstMessage* done = gst_bus_timed_pop_filtered(
+            bus, 10 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        if (done)
+            gst_message_unref(done);
+        gst_object_unref(bus);
+        gst_element_set_state(writer, GST_STATE_NULL);
+        gst_object_unref(writer);
+        return path;
+    }
+    // Writes an 8-bit grey PNG; pixel(x, y) gives each level.
+    template <typename Pixel> QString png(const QString& name, int width, int height, Pixel pixel)
+    {
+        QImage image(width, height, QImage::Format_Grayscale8);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.scanLine(y)[x] = static_cast<uchar>(pixel(x, y));
+        const QString path = folder.filePath(name);
+        image.save(path, "PNG");
+        return path;
+    }
+};

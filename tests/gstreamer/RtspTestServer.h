@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <thread>
+
+typedef struct _GstRTSPServer GstRTSPServer;
+typedef struct _GMainContext GMainContext;
+typedef struct _GMainLoop GMainLoop;
+
+// An RTSP server on 127.0.0.1 in the test's own process, serving a live test source as
+// motion JPEG at rtsp://127.0.0.1:<port>/test from a thread of its own.
+class RtspTestServer {
+public:
+    RtspTestServer() = default;
+    ~RtspTestServer();
+
+    // Starts serving on the port (0: a free one); false when the port cannot be bound.
+    bool start(int port = 0);
+    // Drops every client and closes the port, as a server switched off would.
+    void stop();
+    int port() const { return m_port; }
+    QString url() const { return QStringLiteral("rtsp://127.0.0.1:%1/test").arg(m_port); }
+
+private:
+    GstRTSPServer* m_server = nullptr;
+    GMainContext* m_context = nullptr;
+    GMainLoop* m_loop = nullptr;
+    unsigned m_source = 0;
+    int m_port = 0;
+    std::thread m_thread;
+};
