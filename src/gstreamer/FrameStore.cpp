@@ -29,13 +29,6 @@ void FrameStore::endOfStream(int channel)
     m_changed.notify_all();
 }
 
-void FrameStore::restarted(int channel)
-{
-    const std::lock_guard lock(m_mutex);
-    if (channel >= 0 && static_cast<size_t>(channel) < m_channels.size())
-        m_channels[static_cast<size_t>(channel)].ended = false;
-}
-
 void FrameStore::fail(int channel, Failure failure, const QString& message)
 {
     {

@@ -41,8 +41,6 @@ public:
     void endOfStream(int channel);
     // A failure of one channel, or of the whole pipeline when channel is outside the board.
     void fail(int channel, Failure failure, const QString& message);
-    // A restarted source (loop) is running again.
-    void restarted(int channel);
 
     // Waits until ready(channels, pipelineFailure) holds or the deadline passes; ready is
     // called under the lock. True when it held.

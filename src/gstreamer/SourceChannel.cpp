@@ -25,6 +25,8 @@ struct BranchContext {
     int32_t height = 0;
     bool loop = false;
     GstElement* pipeline = nullptr;
+    // The output of the operator's part (the bin holds it); a restart offsets its times.
+    GstPad* output = nullptr;
     // Written by the caps probe, read by the sink's callback; both streaming threads.
     std::atomic<bool> studio { false };
     // Used by the sink's streaming thread alone.
@@ -34,6 +36,8 @@ struct BranchContext {
 namespace {
 
 constexpr const char* kChannelKey = "lumo-channel";
+// Our filter at the end of each description.
+constexpr const char* kOutput = "lumo_output";
 
 using ContextRef = std::shared_ptr<BranchContext>;
 
@@ -113,7 +117,17 @@ GstFlowReturn onNewSample(GstAppSink* sink, gpointer data)
 void restartSource(GstElement* sink, gpointer data)
 {
     BranchContext& context = contextOf(data);
-    context.store->restarted(context.channel);
+    // The source starts again at time 0 of its stream: it is shifted to the pipeline's time now,
+    // so that its frames are shown at their pace and stamped with the time they come.
+    GstClock* clock = gst_element_get_clock(sink);
+    if (clock && context.output) {
+        const GstClockTime now = gst_clock_get_time(clock);
+        const GstClockTime base = gst_element_get_base_time(sink);
+        if (now > base)
+            gst_pad_set_offset(context.output, static_cast<gint64>(now - base));
+    }
+    if (clock)
+        gst_object_unref(clock);
     if (!gst_element_seek_simple(
             sink, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0))
         context.store->endOfStream(context.channel);
@@ -122,11 +136,12 @@ void restartSource(GstElement* sink, gpointer data)
 void onEndOfStream(GstAppSink* sink, gpointer data)
 {
     BranchContext& context = contextOf(data);
-    context.store->endOfStream(context.channel);
+    if (!context.loop) {
+        context.store->endOfStream(context.channel);
+        return;
+    }
     // A seek may not be sent from the streaming thread that carries the end of stream.
-    if (context.loop)
-        gst_element_call_async(
-            GST_ELEMENT(sink), restartSource, share(*static_cast<ContextRef*>(data)), release);
+    gst_element_call_async(GST_ELEMENT(sink), restartSource, share(*static_cast<ContextRef*>(data)), release);
 }
 
 GstPadProbeReturn onConvertEvent(GstPad*, GstPadProbeInfo* info, gpointer data)
@@ -204,8 +219,8 @@ BoardOutcome SourceChannel::parse(const QString& description)
     // which the parser then links by itself. A source that can give 4:2:0 YUV is asked for it
     // first, so that a test source paints white at the luma 235 that we stretch rather than at
     // its grey 235, which nothing marks as studio range.
-    const QByteArray text
-        = description.toUtf8() + " ! capsfilter caps=\"video/x-raw,format=I420;video/x-raw\"";
+    const QByteArray text = description.toUtf8() + " ! capsfilter name=" + kOutput
+        + " caps=\"video/x-raw,format=I420;video/x-raw\"";
     BoardOutcome outcome = parseText(text, description, m_source);
     if (outcome.code != GstError::DescriptionInvalid)
         return outcome.failed() ? outcome : refusal(m_source);
@@ -240,7 +255,7 @@ BoardOutcome SourceChannel::parseText(const QByteArray& text, const QString& des
     GstParseContext* context = gst_parse_context_new();
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description_full(
-        text.constData(), TRUE, context, GST_PARSE_FLAG_FATAL_ERRORS, &error);
+        text.constData(), FALSE, context, GST_PARSE_FLAG_FATAL_ERRORS, &error);
     BoardOutcome outcome;
     if (!bin || error) {
         const QString message = QString::fromUtf8(error ? error->message : "no element");
@@ -347,10 +362,17 @@ BoardOutcome SourceChannel::addConversion(GstElement* pipeline, const GstConfig&
     g_signal_connect_data(m_source, "deep-element-added", G_CALLBACK(onElementAdded), share(m_context),
         releaseClosure, GConnectFlags(0));
 
-    GstPad* out = gst_element_get_static_pad(m_source, "src");
-    const bool linked = out && gst_pad_link(out, in) == GST_PAD_LINK_OK;
-    if (out)
-        gst_object_unref(out);
+    // The output is given a pad of the bin by hand: the parser's own ghosting would take the
+    // unlinked input of every element waiting for a delayed link too, and block that link.
+    GstElement* output = gst_bin_get_by_name(GST_BIN(m_source), kOutput);
+    GstPad* target = output ? gst_element_get_static_pad(output, "src") : nullptr;
+    GstPad* out = target ? gst_ghost_pad_new("src", target) : nullptr;
+    const bool linked = out && gst_element_add_pad(m_source, out) && gst_pad_link(out, in) == GST_PAD_LINK_OK;
+    context.output = linked ? out : nullptr;
+    if (target)
+        gst_object_unref(target);
+    if (output)
+        gst_object_unref(output);
     gst_object_unref(in);
     if (!linked)
         return { GstError::DescriptionInvalid,

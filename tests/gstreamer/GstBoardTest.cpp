@@ -40,8 +40,9 @@ class SolidSources : public ::testing::TestWithParam<LevelCase> { };
 TEST_P(SolidSources, GiveFullRangeGrey)
 {
     GstRig rig;
-    ASSERT_EQ(rig.open(QByteArray("[sources]\nchannel0=") + GetParam().source + "\n").reason, QString());
-    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+    ASSERT_EQ(
+        rig.open(QByteArray("[sources]\nchannel0=") + GetParam().source + "\n").reason.toStdString(), "");
+    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
     ASSERT_TRUE(rig.frames[0]);
     EXPECT_EQ(rig.frames[0]->width, 64);
     EXPECT_EQ(rig.frames[0]->height, 48);
@@ -63,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Sources, SolidSources,
 TEST(GstBoard, CheckersKeepTheirSquares)
 {
     GstRig rig;
-    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc pattern=checkers-8\n").reason, QString());
-    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc pattern=checkers-8\n").reason.toStdString(), "");
+    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
     const ImageFrame& frame = *rig.frames[0];
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
@@ -111,7 +112,7 @@ TEST(GstBoard, ImageTypesMatchTheSimulatedBoard)
         rig.settings.imageType = s.imageType;
         rig.settings.offset = s.offset;
         rig.settings.binLevel = s.level;
-        ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+        ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
         const ImageFrame& ours = *rig.frames[0];
         const ImageFrame& theirs = *image.frame();
         EXPECT_EQ(int(ours.content), s.imageType);
@@ -131,8 +132,8 @@ TEST(GstBoard, ReplaysPngFilesPixelForPixel)
     rig.png(QStringLiteral("replay/frame1.png"), 64, 48, second);
     ASSERT_EQ(rig.open("[sources]\nchannel0=multifilesrc location=replay/frame%d.png loop=true "
                        "caps=image/png,framerate=20/1 ! pngdec\n")
-                  .reason,
-        QString());
+                  .reason.toStdString(),
+        "");
     std::vector<uint8_t> expectedFirst;
     std::vector<uint8_t> expectedSecond;
     for (int y = 0; y < 48; ++y)
@@ -143,7 +144,7 @@ TEST(GstBoard, ReplaysPngFilesPixelForPixel)
     bool sawFirst = false;
     bool sawSecond = false;
     for (int grab = 0; grab < 6; ++grab) {
-        ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+        ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
         const std::vector<uint8_t>& grey = rig.frames[0]->grey;
         ASSERT_TRUE(grey == expectedFirst || grey == expectedSecond) << "grab " << grab;
         sawFirst = sawFirst || grey == expectedFirst;
@@ -159,18 +160,18 @@ TEST(GstBoard, PublishesExactlyTheCapturedChannels)
     GstRig rig;
     ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc pattern=white\nchannel1=videotestsrc pattern=black\n"
                        "channel3=videotestsrc pattern=white\n")
-                  .reason,
-        QString());
+                  .reason.toStdString(),
+        "");
     EXPECT_EQ(rig.description.boardType, 6);
-    ASSERT_EQ(rig.grab({ 1 }).reason, QString());
+    ASSERT_EQ(rig.grab({ 1 }).reason.toStdString(), "");
     ASSERT_EQ(rig.frames.size(), 1u);
     EXPECT_TRUE(uniform(*rig.frames[0], 0));
-    ASSERT_EQ(rig.grab({ 0, 1 }).reason, QString());
+    ASSERT_EQ(rig.grab({ 0, 1 }).reason.toStdString(), "");
     ASSERT_EQ(rig.frames.size(), 2u);
     EXPECT_TRUE(uniform(*rig.frames[0], 255));
     EXPECT_TRUE(uniform(*rig.frames[1], 0));
     // A channel without a source is left as it is (black); its partner is captured.
-    ASSERT_EQ(rig.grab({ 2, 3 }).reason, QString());
+    ASSERT_EQ(rig.grab({ 2, 3 }).reason.toStdString(), "");
     ASSERT_EQ(rig.frames.size(), 2u);
     EXPECT_FALSE(rig.frames[0]);
     ASSERT_TRUE(rig.frames[1]);
@@ -184,18 +185,18 @@ TEST(GstBoard, TriggerModesChooseTheRightFrames)
     GstRig rig;
     ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true ! video/x-raw,framerate=50/1\n"
                        "channel1=videotestsrc is-live=true ! video/x-raw,framerate=50/1\n")
-                  .reason,
-        QString());
+                  .reason.toStdString(),
+        "");
     EXPECT_EQ(rig.description.boardType, 7);
-    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
     const int64_t first = rig.frames[0]->captureTimeUs;
-    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
     EXPECT_GT(rig.frames[0]->captureTimeUs, first);
     EXPECT_LE(std::llabs(rig.frames[0]->captureTimeUs - g_get_monotonic_time()), 2000000);
 
     rig.settings.triggerMode = 1;
     const int64_t called = g_get_monotonic_time();
-    ASSERT_EQ(rig.grab({ 0, 1 }).reason, QString());
+    ASSERT_EQ(rig.grab({ 0, 1 }).reason.toStdString(), "");
     EXPECT_GE(rig.frames[0]->captureTimeUs, called);
     EXPECT_GE(rig.frames[1]->captureTimeUs, called);
     EXPECT_LE(std::llabs(rig.frames[0]->captureTimeUs - rig.frames[1]->captureTimeUs), 20000);
@@ -213,9 +214,9 @@ TEST(GstBoard, NoFrameWithinTheBound)
     GstRig rig;
     ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true ! video/x-raw,framerate=1/5\n"
                        "[timing]\ngrab_margin_us=200000\n")
-                  .reason,
-        QString());
-    ASSERT_EQ(rig.grab({ 0 }).reason, QString());
+                  .reason.toStdString(),
+        "");
+    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
     const auto start = Clock::now();
     EXPECT_EQ(rig.grab({ 0 }).code, GstError::NoFrame);
     const int64_t took = elapsedMs(start);
@@ -230,16 +231,16 @@ TEST(GstBoard, EndOfStreamAndLoop)
     GstRig rig;
     rig.clip(QStringLiteral("clip.mkv"), 3);
     const QByteArray source = "[sources]\nchannel0=filesrc location=clip.mkv ! matroskademux ! jpegdec\n";
-    ASSERT_EQ(rig.open(source).reason, QString());
+    ASSERT_EQ(rig.open(source).reason.toStdString(), "");
     int32_t code = 0;
     for (int grab = 0; grab < 5 && code == 0; ++grab)
         code = rig.grab({ 0 }).code;
     EXPECT_EQ(code, GstError::EndOfStream);
 
     // The restart of one channel leaves its neighbour running, and both keep the clock's time.
-    ASSERT_EQ(rig.open(source + "loop=1\nchannel1=videotestsrc is-live=true\n").reason, QString());
+    ASSERT_EQ(rig.open(source + "loop=1\nchannel1=videotestsrc is-live=true\n").reason.toStdString(), "");
     for (int grab = 0; grab < 8; ++grab) {
-        ASSERT_EQ(rig.grab({ 0, 1 }).reason, QString()) << "grab " << grab;
+        ASSERT_EQ(rig.grab({ 0, 1 }).reason.toStdString(), "") << "grab " << grab;
         for (const auto& frame : rig.frames)
             EXPECT_LE(std::llabs(frame->captureTimeUs - g_get_monotonic_time()), 1000000) << "grab " << grab;
     }

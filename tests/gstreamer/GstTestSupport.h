@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallLog.h"
 #include "GstBoardBackend.h"
 
 #include <QFile>
@@ -16,6 +17,9 @@ struct GstRig {
     BoardDescription description;
     BoardSettings settings;
     std::vector<std::shared_ptr<const ImageFrame>> frames;
+
+    // The test's own pipelines (clips) need GStreamer before the board has opened once.
+    GstRig() { gst_init(nullptr, nullptr); }
 
     QString write(const QString& name, const QByteArray& text)
     {

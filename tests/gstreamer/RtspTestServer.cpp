@@ -13,7 +13,8 @@ bool RtspTestServer::start(int port)
     GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(m_server);
     GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
     gst_rtsp_media_factory_set_launch(factory,
-        "( videotestsrc is-live=true pattern=white ! video/x-raw,width=64,height=48,framerate=30/1 ! jpegenc "
+        "( videotestsrc is-live=true pattern=white ! "
+        "video/x-raw,format=I420,width=64,height=48,framerate=30/1 ! jpegenc "
         "! "
         "rtpjpegpay name=pay0 pt=96 )");
     gst_rtsp_media_factory_set_shared(factory, TRUE);
@@ -34,7 +35,17 @@ bool RtspTestServer::start(int port)
 void RtspTestServer::stop()
 {
     if (m_thread.joinable()) {
-        g_main_loop_quit(m_loop);
+        // Quit from inside the loop: a quit before the thread runs the loop would be lost.
+        GSource* quit = g_idle_source_new();
+        g_source_set_callback(
+            quit,
+            [](gpointer loop) {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return G_SOURCE_REMOVE;
+            },
+            m_loop, nullptr);
+        g_source_attach(quit, m_context);
+        g_source_unref(quit);
         m_thread.join();
     }
     if (m_server) {
