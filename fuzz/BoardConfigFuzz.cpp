@@ -1,11 +1,13 @@
 // Arbitrary bytes as a board's .ini file, through the whole configuration path: the backend
-// choice that reads every file first, the camera board's parser (no camera is opened), and the
+// choice that reads every file first, the camera and GStreamer boards' parsers (no camera or
+// source is opened), and the
 // simulated board's parser and Open, then bind, grab in every trigger mode, close. Every input
 // must end in an error code with a one-line reason or a working board; the sanitizers and
 // libFuzzer's timeout and memory limits catch the rest.
 #include "BackendChoice.h"
 #include "CameraConfigParser.h"
 #include "ComponentError.h"
+#include "GstConfigParser.h"
 #include "ImageBuffer.h"
 #include "JumpingClock.h"
 #include "SimulatedBoard.h"
@@ -65,6 +67,18 @@ void chooseAndParse(const QString& path)
     checkReason(choice.code, choice.reason);
     const CameraConfigParser::Result cameras = CameraConfigParser::parse(path);
     checkReason(cameras.code, cameras.reason);
+    // The GStreamer board's parser: a good file is a board within the limits with a source (its
+    // pipeline is not started: a description may name any device or file).
+    const GstConfigParser::Result sources = GstConfigParser::parse(path);
+    checkReason(sources.code, sources.reason);
+    if (sources.code == 0) {
+        const GstConfig& c = sources.config;
+        const bool anySource
+            = std::any_of(c.sources.begin(), c.sources.end(), [](const QString& s) { return !s.isEmpty(); });
+        if (!anySource || c.width < 1 || c.height < 1
+            || int64_t { c.width } * c.height * c.channelCount() > 64 * 1024 * 1024)
+            std::abort();
+    }
 }
 
 // The longest a grab may wait on the real clock: the longest trigger timeout and exposure.

@@ -15,6 +15,7 @@ struct BackendWord {
 constexpr BackendWord kBackends[] = {
     { "simulated", BackendChoice::Backend::Simulated },
     { "aravis", BackendChoice::Backend::Aravis },
+    { "gstreamer", BackendChoice::Backend::GStreamer },
 };
 
 // Looks only for [board] backend and stops reading there.

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 // Which board a configuration file asks for: [board] backend, one word from the table in
-// BackendChoice.cpp (simulated, the default when the key is left out, or aravis).
+// BackendChoice.cpp (simulated, the default when the key is left out, aravis or gstreamer).
 class BackendChoice {
 public:
-    enum class Backend { Simulated, Aravis };
+    enum class Backend { Simulated, Aravis, GStreamer };
     struct Result {
         Backend backend = Backend::Simulated;
         int32_t code = 0; // CameraError::UnknownBackend for a value that names no backend

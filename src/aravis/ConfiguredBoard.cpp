@@ -21,6 +21,9 @@ BoardOutcome ConfiguredBoard::chooseBackend(const QString& path)
     case BackendChoice::Backend::Aravis:
         useBackend(m_cameras);
         break;
+    case BackendChoice::Backend::GStreamer:
+        useBackend(m_gstreamer);
+        break;
     case BackendChoice::Backend::Simulated:
         useBackend(m_simulated);
         break;

@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QString>
-
-typedef struct _GstElement GstElement;
+#include <gst/gst.h>
 
 // What a source description may hold: sources, parsers, demuxers, decoders, converters and
 // filters. An element of the sink class or a tee is refused, because a configuration file may

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "GstConfig.h"
+#include "IniDocument.h"
+#include "IniSchema.h"
 
-#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 #include <cstdint>
 
-// Reads a GStreamer board's .ini file with the simulated board's conventions: the same syntax
-// checks, refusal of unknown keys, whole numbers in ranges, and the same open codes.
+// Reads a GStreamer board's .ini file with the one configuration reader and the simulated
+// board's conventions: the same syntax checks, refusal of unknown keys, whole numbers in ranges,
+// and the same open codes; every refusal names the file and the line.
 class GstConfigParser {
 public:
     struct Result {
@@ -16,31 +18,25 @@ public:
         int32_t code = 0; // a BoardError or GstError open code, 0 when the file is good
         QString reason; // one line for an operator, empty when the file is good
     };
-    // One key of the file: lower-cased "section/key", its trimmed value and its line (0 unknown).
-    struct Entry {
-        QString key;
-        QString value;
-        int line = 0;
-    };
 
+    static const IniSchema& schema();
     static Result parse(const QString& path);
-    // The checks on values already read, for callers that read the file themselves.
-    static Result fromEntries(const QList<Entry>& entries, const QString& folder);
-    static const QStringList& knownKeys();
+    // The checks on a document already read through schema().
+    static Result parse(const IniDocument& document);
 
 private:
-    GstConfigParser(const QList<Entry>& entries, Result& result)
-        : m_entries(entries)
+    GstConfigParser(const IniDocument& document, Result& result)
+        : m_document(document)
         , m_result(result)
     {
     }
-    bool fail(int32_t code, const QString& reason);
-    const Entry* find(const QString& key) const;
-    template <typename Int> bool intKey(const char* key, int64_t low, int64_t high, Int& target);
+    bool fail(const IniRefusal& refusal);
+    template <typename Int>
+    bool intKey(QStringView section, QStringView key, int64_t low, int64_t high, Int& target);
     bool readNumbers();
-    bool readSize();
     bool readSources();
+    bool readSize();
 
-    const QList<Entry>& m_entries;
+    const IniDocument& m_document;
     Result& m_result;
 };

@@ -229,7 +229,7 @@ BoardOutcome SourceChannel::parse(const QString& description)
     GstElement* alone = nullptr;
     if (parseText(description.toUtf8(), description, alone).failed())
         return outcome;
-    const BoardOutcome refused = refusal(alone);
+    BoardOutcome refused = refusal(alone);
     gst_object_unref(alone);
     if (refused.failed())
         return refused;
@@ -310,7 +310,7 @@ void SourceChannel::resolveLocations(const QString& folder)
 BoardOutcome SourceChannel::build(GstElement* pipeline, const GstConfig& config)
 {
     const QString& description = config.sources[static_cast<size_t>(m_channel)];
-    if (const BoardOutcome parsed = parse(description); parsed.failed())
+    if (BoardOutcome parsed = parse(description); parsed.failed())
         return parsed;
     resolveLocations(config.folder);
     return addConversion(pipeline, config);

@@ -5,9 +5,9 @@
 #include "GstConfig.h"
 
 #include <QString>
+#include <gst/gst.h>
 #include <memory>
 
-typedef struct _GstElement GstElement;
 struct BranchContext;
 
 // One channel's branch of the board's pipeline: the operator's source description, parsed and

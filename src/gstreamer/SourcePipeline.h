@@ -6,9 +6,8 @@
 #include "SourceChannel.h"
 
 #include <array>
+#include <gst/gst.h>
 #include <memory>
-
-typedef struct _GstElement GstElement;
 
 // All channels of the board in one GStreamer pipeline on one clock (the system's monotonic
 // clock), so that their frames' times compare. Its bus is read as messages are posted: each

@@ -120,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Files, Backends,
     ::testing::Values(BackendCase { "no key is the simulated board", "[board]\ntype=6\n",
                           BackendChoice::Backend::Simulated, 0 },
         BackendCase { "aravis", "[board]\nbackend=aravis\n", BackendChoice::Backend::Aravis, 0 },
+        BackendCase { "gstreamer", "[board]\nbackend=GStreamer\n", BackendChoice::Backend::GStreamer, 0 },
         BackendCase {
             "case does not matter", "[BOARD]\nBACKEND = Aravis\n", BackendChoice::Backend::Aravis, 0 },
         BackendCase {

@@ -5,6 +5,8 @@
 #include "CameraError.h"
 #include "CameraTestSupport.h"
 #include "ConfiguredBoard.h"
+#include "GstBoard.h"
+#include "GstError.h"
 #include "SimulatedBoard.h"
 
 namespace {
@@ -75,6 +77,35 @@ BoardFactory cameras(const char* name, std::function<std::unique_ptr<BoardFrontE
     return factory;
 }
 
+// GStreamer test sources, fast enough that a grab waits little for its next frame.
+BoardFactory gstreamer(const char* name, std::function<std::unique_ptr<BoardFrontEnd>()> make)
+{
+    const auto file = [](int channels, QSize size) {
+        QByteArray text = "[board]\nbackend=gstreamer\nwidth=" + QByteArray::number(size.width())
+            + "\nheight=" + QByteArray::number(size.height()) + "\n[sources]\n";
+        for (int channel = 0; channel < channels; ++channel)
+            text += "channel" + QByteArray::number(channel)
+                + "=videotestsrc pattern=" + QByteArray::number(channel) + " ! video/x-raw,framerate=200/1\n";
+        return BoardFactory::File { text + "[timing]\ngrab_margin_us=2000000\n", size };
+    };
+    BoardFactory factory;
+    factory.name = name;
+    factory.make = std::move(make);
+    factory.fourChannels = file(4, { 24, 10 });
+    factory.twoChannels = file(2, { 13, 7 });
+    factory.refused
+        = "[board]\nbackend=gstreamer\n[sources]\nchannel0=videotestsrc ! filesink location=/dev/null\n";
+    factory.refusedCode = GstError::ElementRefused;
+    factory.sequenceFiles = { { "[board]\nbackend=gstreamer\n[sources]\nchannel0=nosuchsrc\n", {} },
+        { "[board]\nbackend=gstreamer\nwidth=x\n", {} } };
+    factory.codes
+        = { BoardError::BadValue, GstError::ElementMissing, GstError::ExternalTrigger, GstError::NoFrame };
+    // Every Open starts a pipeline and every grab waits for a frame.
+    factory.sequences = 3;
+    factory.sequenceSteps = 150;
+    return factory;
+}
+
 std::vector<BoardFactory> makeFactories()
 {
     std::vector<BoardFactory> factories;
@@ -92,6 +123,9 @@ std::vector<BoardFactory> makeFactories()
     factories.back().sequences = 8;
     factories.push_back(
         cameras("ConfiguredCameras", [] { return std::make_unique<ConfiguredBoard>(inProcessOpener()); }));
+    factories.push_back(gstreamer("GStreamer", [] { return std::make_unique<GstBoard>(); }));
+    factories.push_back(gstreamer(
+        "ConfiguredGStreamer", [] { return std::make_unique<ConfiguredBoard>(inProcessOpener()); }));
     return factories;
 }
 

@@ -212,8 +212,8 @@ TEST(GstBoard, TriggerModesChooseTheRightFrames)
 TEST(GstBoard, NoFrameWithinTheBound)
 {
     GstRig rig;
-    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true ! video/x-raw,framerate=1/5\n"
-                       "[timing]\ngrab_margin_us=200000\n")
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true ! video/x-raw,framerate=1/5\n",
+                     "grab_margin_us=200000\n")
                   .reason.toStdString(),
         "");
     ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
@@ -259,8 +259,9 @@ class OpenFailures : public ::testing::TestWithParam<OpenCase> { };
 TEST_P(OpenFailures, GiveTheirCode)
 {
     GstRig rig;
-    const BoardOutcome outcome = rig.open(QByteArray("[sources]\nchannel0=videotestsrc\nchannel1=")
-        + GetParam().source + "\n[timing]\nstart_timeout_us=300000\n");
+    const BoardOutcome outcome
+        = rig.open(QByteArray("[sources]\nchannel0=videotestsrc\nchannel1=") + GetParam().source + "\n",
+            "start_timeout_us=300000\n");
     EXPECT_EQ(outcome.code, GetParam().code) << qPrintable(outcome.reason);
     EXPECT_TRUE(outcome.reason.contains(QLatin1String(GetParam().reasonHolds))) << qPrintable(outcome.reason);
     EXPECT_TRUE(outcome.reason.contains(QLatin1String("channel 1"))) << qPrintable(outcome.reason);
@@ -296,8 +297,9 @@ TEST(GstBoard, RefusesASinkAddedLater)
     GstRig rig;
     const QString written = rig.folder.filePath(QStringLiteral("written.raw"));
     const BoardOutcome outcome = rig.open(QByteArray("[sources]\nchannel0=playbin uri=file://")
-        + rig.png(QStringLiteral("a.png"), 8, 8, [](int, int) { return 0; }).toUtf8()
-        + " video-sink=fakesink\n[timing]\nstart_timeout_us=2000000\n");
+            + rig.png(QStringLiteral("a.png"), 8, 8, [](int, int) { return 0; }).toUtf8()
+            + " video-sink=fakesink\n",
+        "start_timeout_us=2000000\n");
     EXPECT_EQ(outcome.code, GstError::ElementRefused) << qPrintable(outcome.reason);
     EXPECT_FALSE(QFile::exists(written));
 }

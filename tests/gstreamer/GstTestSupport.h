@@ -29,11 +29,14 @@ struct GstRig {
         file.write(text);
         return path;
     }
-    // Opens with [board] backend=gstreamer and the given sections; quick timing by default.
-    BoardOutcome open(const QByteArray& sections, const QByteArray& size = "width=64\nheight=48\n")
+    // Opens with [board] backend=gstreamer, the given sources and [timing] keys (quick ones by
+    // default).
+    BoardOutcome open(const QByteArray& sources,
+        const QByteArray& timing = "grab_margin_us=2000000\n"
+                                   "start_timeout_us=10000000\n")
     {
-        const QByteArray text = "[board]\nbackend=gstreamer\n" + size + "[timing]\ngrab_margin_us=2000000\n"
-            + "start_timeout_us=10000000\n" + sections;
+        const QByteArray text
+            = "[board]\nbackend=gstreamer\nwidth=64\nheight=48\n[timing]\n" + timing + sources;
         BoardOutcome outcome = backend.open(write(QStringLiteral("board.ini"), text), description);
         if (!outcome.failed()) {
             settings = BoardSettings {};

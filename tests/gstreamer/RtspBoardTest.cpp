@@ -9,11 +9,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr const char* kTiming = "grab_margin_us=1000000\nstart_timeout_us=10000000\n";
+
 QByteArray rtspSources(const RtspTestServer& server)
 {
     const QByteArray source
         = "rtspsrc location=" + server.url().toUtf8() + " latency=0 protocols=tcp ! decodebin";
-    return "[sources]\nchannel0=" + source + "\nchannel1=" + source + "\n[timing]\ngrab_margin_us=1000000\n";
+    return "[sources]\nchannel0=" + source + "\nchannel1=" + source + "\n";
 }
 
 // Two channels stream from a loopback RTSP server; the server switched off mid-run is found
@@ -24,7 +26,7 @@ TEST(RtspBoard, ServerLostAndBack)
     RtspTestServer server;
     ASSERT_TRUE(server.start());
     GstRig rig;
-    ASSERT_EQ(rig.open(rtspSources(server)).reason.toStdString(), "");
+    ASSERT_EQ(rig.open(rtspSources(server), kTiming).reason.toStdString(), "");
     EXPECT_EQ(rig.description.boardType, 7);
     for (int grab = 0; grab < 3; ++grab) {
         ASSERT_EQ(rig.grab({ 0, 1 }).reason.toStdString(), "") << "grab " << grab;
@@ -48,7 +50,7 @@ TEST(RtspBoard, ServerLostAndBack)
     rig.backend.close();
 
     ASSERT_TRUE(server.start(port));
-    ASSERT_EQ(rig.open(rtspSources(server)).reason.toStdString(), "");
+    ASSERT_EQ(rig.open(rtspSources(server), kTiming).reason.toStdString(), "");
     ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
 }
 
@@ -61,7 +63,7 @@ TEST(RtspBoard, NoServerFailsOpen)
     server.stop();
     GstRig rig;
     const auto start = Clock::now();
-    const BoardOutcome outcome = rig.open(sources);
+    const BoardOutcome outcome = rig.open(sources, kTiming);
     EXPECT_EQ(outcome.code, GstError::SourceNotStarted) << qPrintable(outcome.reason);
     EXPECT_TRUE(outcome.reason.contains(QLatin1String("channel 0"))) << qPrintable(outcome.reason);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(11));

@@ -1,11 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <gst/rtsp-server/rtsp-server.h>
 #include <thread>
-
-typedef struct _GstRTSPServer GstRTSPServer;
-typedef struct _GMainContext GMainContext;
-typedef struct _GMainLoop GMainLoop;
 
 // An RTSP server on 127.0.0.1 in the test's own process, serving a live test source as
 // motion JPEG at rtsp://127.0.0.1:<port>/test from a thread of its own.

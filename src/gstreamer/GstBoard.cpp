@@ -1,0 +1,10 @@
+#include "GstBoard.h"
+
+#include "GstBoardBackend.h"
+
+GstBoard::GstBoard()
+    : BoardFrontEnd(std::make_unique<GstBoardBackend>())
+{
+}
+
+GstBoard::~GstBoard() = default;
