@@ -73,5 +73,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 # that writes TIFF files are loaded at run time, so they are named. The package test checks the
 # result against the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk, qt6-image-formats-plugins")
+# The GStreamer board's conversion (videoconvert, videoscale, appsink) is in the base plugins; the
+# good plugins read V4L2 capture cards, RTSP encoders and common files.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, fonts-noto-cjk, qt6-image-formats-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
 include(CPack)

@@ -177,7 +177,11 @@ TEST(Samples, EachOpensWithItsStatedCode)
     for (const QString& name : files) {
         QFile file(samples.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const auto match = stated.match(QString::fromUtf8(file.readAll()));
+        const QString text = QString::fromUtf8(file.readAll());
+        // Another backend's samples are opened by that backend's tests (tests/gstreamer).
+        if (text.contains(QRegularExpression(QStringLiteral("(?im)^\\s*backend\\s*=\\s*(?!simulated)\\w"))))
+            continue;
+        const auto match = stated.match(text);
         ASSERT_TRUE(match.hasMatch()) << qPrintable(name) << " does not state its code";
         BoardRig rig;
         rig.board.ConfFilePath(samples.filePath(name));

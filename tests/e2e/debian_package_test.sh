@@ -63,7 +63,7 @@ depends_on() { printf '%s\n' "${depends[@]}" | grep -qxF "$1"; }
 for name in "${depends[@]}"; do
     dpkg-query -W "$name" >/dev/null 2>&1 || problem "the dependency $name is no installed Debian package"
 done
-for name in qt6-qpa-plugins fonts-noto-cjk qt6-image-formats-plugins; do
+for name in qt6-qpa-plugins fonts-noto-cjk qt6-image-formats-plugins gstreamer1.0-plugins-base gstreamer1.0-plugins-good; do
     depends_on "$name" || problem "no dependency on $name"
 done
 

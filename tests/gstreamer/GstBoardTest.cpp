@@ -1,3 +1,4 @@
+#include "GstBoard.h"
 #include "Binarizer.h"
 #include "BoardError.h"
 #include "GstError.h"
@@ -302,6 +303,42 @@ TEST(GstBoard, RefusesASinkAddedLater)
         "start_timeout_us=2000000\n");
     EXPECT_EQ(outcome.code, GstError::ElementRefused) << qPrintable(outcome.reason);
     EXPECT_FALSE(QFile::exists(written));
+}
+
+// The sample runs anywhere: it opens as its first comment says and grabs all four channels
+// through the board front end, as the application does.
+TEST(GstBoard, SampleOpensAndGrabs)
+{
+    const QString path = QDir(qEnvironmentVariable("LUMO_SOURCE_DIR"))
+                             .filePath(QStringLiteral("samples/gstreamer-test.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(file.readAll().startsWith("; Opens with error code 0."));
+    GstBoard board;
+    QStringList reasons;
+    board.setReasonSink([&](const QString& reason) { reasons << reason; });
+    board.ConfFilePath(path);
+    board.Open();
+    int32_t code = -1;
+    board.GetErrorCode(code);
+    ASSERT_EQ(code, 0) << qPrintable(reasons.join(QLatin1Char(' ')));
+    int32_t type = 0;
+    board.GetBoardType(type);
+    EXPECT_EQ(type, 6);
+    std::array<ImageBuffer, 4> images;
+    for (int32_t i = 0; i < 4; ++i) {
+        board.SetupImage(i, images[static_cast<size_t>(i)]);
+        board.AttachImage(i, images[static_cast<size_t>(i)]);
+    }
+    for (int32_t channel = 0; channel < 4; ++channel) {
+        board.SelectChannel(channel);
+        board.Grab();
+        board.GetErrorCode(code);
+        ASSERT_EQ(code, 0) << qPrintable(reasons.join(QLatin1Char(' ')));
+        EXPECT_EQ(images[static_cast<size_t>(channel)].ImageWidth(), 640);
+        EXPECT_GT(images[static_cast<size_t>(channel)].frame()->captureTimeUs, 0);
+    }
+    board.Close();
 }
 
 } // namespace
