@@ -1,9 +1,8 @@
 // Arbitrary bytes as a board's .ini file, through the whole configuration path: the backend
 // choice that reads every file first, the camera and GStreamer boards' parsers (no camera or
-// source is opened), and the
-// simulated board's parser and Open, then bind, grab in every trigger mode, close. Every input
-// must end in an error code with a one-line reason or a working board; the sanitizers and
-// libFuzzer's timeout and memory limits catch the rest.
+// source is opened), and the simulated board's parser and Open, then bind, grab in every trigger
+// mode, close. Every input must end in an error code with a one-line reason or a working board;
+// the sanitizers and libFuzzer's timeout and memory limits catch the rest.
 #include "BackendChoice.h"
 #include "CameraConfigParser.h"
 #include "ComponentError.h"
