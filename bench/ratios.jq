@@ -14,7 +14,9 @@ def targets: [
   ["binarize_per_cvthreshold_640", "BM_Binarize/640/480", "BM_CvThreshold/640/480", 1.5],
   ["binarize_per_cvthreshold_2048", "BM_Binarize/2048/2048", "BM_CvThreshold/2048/2048", 1.5],
   ["save_per_cvimwrite_640", "BM_Save/640/480", "BM_CvImwrite/640/480", 1.3],
-  ["save_per_cvimwrite_2048", "BM_Save/2048/2048", "BM_CvImwrite/2048/2048", 1.3]
+  ["save_per_cvimwrite_2048", "BM_Save/2048/2048", "BM_CvImwrite/2048/2048", 1.3],
+  ["gstgrab_640_per_memcpy", "BM_GstGrab/640/480/iterations:20/manual_time", "BM_Memcpy/640/480", 2],
+  ["gstgrab_2048_per_memcpy", "BM_GstGrab/2048/2048/iterations:20/manual_time", "BM_Memcpy/2048/2048", 2]
 ];
 medians as $m
 | targets[]

@@ -35,7 +35,7 @@ BoardFactory::File simulatedFile(const char* backend, const char* board, QSize s
     return { text, size };
 }
 
-BoardFactory simulated(
+[[maybe_unused]] BoardFactory simulated(
     const char* name, const char* backend, std::function<std::unique_ptr<BoardFrontEnd>()> make)
 {
     BoardFactory factory;
@@ -57,7 +57,7 @@ BoardFactory simulated(
 }
 
 // Four and two of Aravis' in-process fake cameras, with time bounds that a loaded machine meets.
-BoardFactory cameras(const char* name, std::function<std::unique_ptr<BoardFrontEnd>()> make)
+[[maybe_unused]] BoardFactory cameras(const char* name, std::function<std::unique_ptr<BoardFrontEnd>()> make)
 {
     const QByteArray timing = "[timing]\ngrab_margin_us=1000000\ntrigger_timeout_us=50000\n";
     const QSize fakeSize(512, 512);
@@ -77,8 +77,10 @@ BoardFactory cameras(const char* name, std::function<std::unique_ptr<BoardFrontE
     return factory;
 }
 
-// GStreamer test sources, fast enough that a grab waits little for its next frame.
-BoardFactory gstreamer(const char* name, std::function<std::unique_ptr<BoardFrontEnd>()> make)
+// GStreamer test sources, fast enough that a grab waits little for its next frame. Each
+// executable of the suite uses some of these factories (LUMO_CONTRACT_GSTREAMER).
+[[maybe_unused]] BoardFactory gstreamer(
+    const char* name, std::function<std::unique_ptr<BoardFrontEnd>()> make)
 {
     const auto file = [](int channels, QSize size) {
         QByteArray text = "[board]\nbackend=gstreamer\nwidth=" + QByteArray::number(size.width())
@@ -109,6 +111,13 @@ BoardFactory gstreamer(const char* name, std::function<std::unique_ptr<BoardFron
 std::vector<BoardFactory> makeFactories()
 {
     std::vector<BoardFactory> factories;
+#ifdef LUMO_CONTRACT_GSTREAMER
+    // contract_gstreamer_tests: the GStreamer boards alone (tests/contract/CMakeLists.txt).
+    factories.push_back(gstreamer("GStreamer", [] { return std::make_unique<GstBoard>(); }));
+    factories.push_back(gstreamer(
+        "ConfiguredGStreamer", [] { return std::make_unique<ConfiguredBoard>(inProcessOpener()); }));
+    return factories;
+#else
     factories.push_back(
         simulated("Simulated", "", [] { return std::make_unique<SimulatedOnJumpingClock>(); }));
     factories.back().sequences = 30;
@@ -123,10 +132,8 @@ std::vector<BoardFactory> makeFactories()
     factories.back().sequences = 8;
     factories.push_back(
         cameras("ConfiguredCameras", [] { return std::make_unique<ConfiguredBoard>(inProcessOpener()); }));
-    factories.push_back(gstreamer("GStreamer", [] { return std::make_unique<GstBoard>(); }));
-    factories.push_back(gstreamer(
-        "ConfiguredGStreamer", [] { return std::make_unique<ConfiguredBoard>(inProcessOpener()); }));
     return factories;
+#endif
 }
 
 } // namespace

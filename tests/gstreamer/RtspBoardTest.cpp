@@ -65,7 +65,8 @@ TEST(RtspBoard, NoServerFailsOpen)
     const auto start = Clock::now();
     const BoardOutcome outcome = rig.open(sources, kTiming);
     EXPECT_EQ(outcome.code, GstError::SourceNotStarted) << qPrintable(outcome.reason);
-    EXPECT_TRUE(outcome.reason.contains(QLatin1String("channel 0"))) << qPrintable(outcome.reason);
+    // Either channel may be the first to find the server missing; GStreamer's own words follow.
+    EXPECT_TRUE(outcome.reason.contains(QLatin1String("did not start: "))) << qPrintable(outcome.reason);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(11));
 }
 
