@@ -16,6 +16,8 @@ CameraBackend::~CameraBackend() = default;
 
 void CameraBackend::close()
 {
+    for (auto& reopen : m_reopens)
+        reopen.reset();
     for (auto& camera : m_cameras)
         camera.reset();
 }
@@ -102,7 +104,8 @@ BoardOutcome CameraBackend::apply(BoardSetting changed, const BoardSettings& set
     for (size_t slot = 0; slot < m_cameras.size(); ++slot) {
         GenICamCamera* camera = m_cameras[slot].get();
         QString reason;
-        if (!camera || send(*camera, changed, settings, reason))
+        // A silent camera is opened again by the next grab, with the settings in force then.
+        if (!camera || camera->silent() || send(*camera, changed, settings, reason))
             continue;
         const int32_t code = camera->silent() ? CameraError::CameraLost : CameraError::SettingRefused;
         // The cameras changed before this one go back, so that every camera keeps the value in force.
@@ -134,10 +137,54 @@ int32_t CameraBackend::timeoutCode(GenICamCamera& camera, int32_t triggerMode) c
     return CameraError::FrameTimeout;
 }
 
-bool CameraBackend::unavailable(const GenICamCamera& camera, int32_t triggerMode)
+CameraReopen::Configure CameraBackend::configureWith(const BoardSettings& settings) const
 {
-    // A free-running camera is only listened to, so a silent one may be waited for again.
-    return camera.lost() || (camera.silent() && triggerMode != 0);
+    return [settings, line = m_config.triggerLine](GenICamCamera& camera) {
+        QString reason;
+        if (!camera.setExposure(settings.exposureUs, reason))
+            return reason;
+        if (camera.hasBlackLevel() && !camera.setBlackLevel(settings.offset, reason))
+            return reason;
+        if (settings.triggerMode != 0 && !camera.setTriggerMode(settings.triggerMode, line, reason))
+            return reason;
+        return QString();
+    };
+}
+
+bool CameraBackend::available(size_t slot, int64_t deadlineUs, QString& reason)
+{
+    std::unique_ptr<GenICamCamera>& camera = m_cameras[slot];
+    // A camera that failed is not waited for again: it is opened anew, which also frees it from a
+    // connection that Aravis or the camera itself has given up on.
+    if (camera && !camera->silent())
+        return true;
+    if (!m_reopens[slot]) {
+        m_reopenSettings[slot] = m_inForce;
+        m_reopens[slot] = std::make_unique<CameraReopen>(
+            std::move(camera), m_config.cameras[slot], m_opener, configureWith(m_inForce));
+    }
+    QString attempt;
+    std::unique_ptr<GenICamCamera> reopened = m_reopens[slot]->wait(deadlineUs, attempt);
+    if (!reopened) {
+        reason = QStringLiteral("Grab failed: camera %1 is lost and being opened again%2")
+                     .arg(m_config.cameras[slot],
+                         attempt.isEmpty() ? QString() : QStringLiteral(" (last attempt: %1)").arg(attempt));
+        return false;
+    }
+    m_reopens[slot].reset();
+    camera = std::move(reopened);
+    // Settings changed while it was away reach it now.
+    const BoardSettings& given = m_reopenSettings[slot];
+    for (BoardSetting setting : { BoardSetting::Exposure, BoardSetting::Offset, BoardSetting::TriggerMode }) {
+        const bool changed = (setting == BoardSetting::Exposure && given.exposureUs != m_inForce.exposureUs)
+            || (setting == BoardSetting::Offset && given.offset != m_inForce.offset)
+            || (setting == BoardSetting::TriggerMode && given.triggerMode != m_inForce.triggerMode);
+        if (changed && !send(*camera, setting, m_inForce, reason)) {
+            reason = QStringLiteral("Grab failed: %1").arg(reason);
+            return false;
+        }
+    }
+    return true;
 }
 
 BoardOutcome CameraBackend::capture(const std::vector<int>& channels, const BoardSettings& settings,
@@ -145,8 +192,9 @@ BoardOutcome CameraBackend::capture(const std::vector<int>& channels, const Boar
 {
     std::vector<Capture> all;
     for (size_t i = 0; i < channels.size(); ++i) {
-        if (GenICamCamera* camera = m_cameras[static_cast<size_t>(channels[i])].get())
-            all.push_back({ i, camera });
+        const auto slot = static_cast<size_t>(channels[i]);
+        if (m_cameras[slot] || m_reopens[slot])
+            all.push_back({ i, slot });
     }
     return captureAll(all, settings, frames);
 }
@@ -154,25 +202,24 @@ BoardOutcome CameraBackend::capture(const std::vector<int>& channels, const Boar
 BoardOutcome CameraBackend::captureAll(const std::vector<Capture>& all, const BoardSettings& settings,
     std::vector<std::shared_ptr<const ImageFrame>>& frames)
 {
-    for (const Capture& capture : all) {
-        if (unavailable(*capture.camera, settings.triggerMode))
-            return { CameraError::CameraLost,
-                QStringLiteral("Grab failed: camera %1 is lost").arg(capture.camera->id()) };
-    }
     const int64_t deadline = g_get_monotonic_time() + grabBoundUs(settings);
+    for (const Capture& capture : all) {
+        if (QString reason; !available(capture.slot, deadline, reason))
+            return { CameraError::CameraLost, reason };
+    }
     for (const Capture& capture : all)
-        capture.camera->flush();
+        m_cameras[capture.slot]->flush();
     for (const Capture& capture : all) {
         if (settings.triggerMode != 1)
             break;
         // Waits for the camera's answer no later than the grab's own deadline.
-        const GenICamCamera::Outcome triggered = capture.camera->softwareTrigger(deadline);
+        const GenICamCamera::Outcome triggered = m_cameras[capture.slot]->softwareTrigger(deadline);
         if (triggered.code != 0)
             return { triggered.code, QStringLiteral("Grab failed: %1").arg(triggered.reason) };
     }
     const auto content = static_cast<ImageContent>(settings.imageType);
     for (const Capture& capture : all) {
-        GenICamCamera& camera = *capture.camera;
+        GenICamCamera& camera = *m_cameras[capture.slot];
         const int32_t softwareOffset = camera.hasBlackLevel() ? 0 : settings.offset;
         const auto convert = [&](const MonoFrameConverter::Source& source) {
             return MonoFrameConverter::convert(source, content, softwareOffset, settings.binLevel);

@@ -2,6 +2,7 @@
 
 #include "BoardBackend.h"
 #include "CameraConfig.h"
+#include "CameraReopen.h"
 #include "GenICamCamera.h"
 
 #include <array>
@@ -29,7 +30,9 @@ public:
     // camera; a refusal (code 223, or 221 from a camera that stopped answering) sets the cameras
     // already changed back to the value in force.
     BoardOutcome apply(BoardSetting changed, const BoardSettings& settings) override;
-    // Captured channels without a camera keep their black image (a null frame).
+    // Captured channels without a camera keep their black image (a null frame). A camera that
+    // failed (lost, silent, a broken frame) is opened again in the background from the next
+    // capture on, which waits for it until its own deadline (docs/board-config.md, Recovery).
     BoardOutcome capture(const std::vector<int>& channels, const BoardSettings& settings,
         std::vector<std::shared_ptr<const ImageFrame>>& frames) override;
     int64_t grabBoundUs(const BoardSettings& settings) const override;
@@ -37,7 +40,7 @@ public:
 private:
     struct Capture {
         size_t index; // in the front end's channel list
-        GenICamCamera* camera;
+        size_t slot; // the camera's channel
     };
 
     BoardOutcome openCameras();
@@ -47,12 +50,17 @@ private:
     BoardOutcome captureAll(const std::vector<Capture>& all, const BoardSettings& settings,
         std::vector<std::shared_ptr<const ImageFrame>>& frames);
     int32_t timeoutCode(GenICamCamera& camera, int32_t triggerMode) const;
-    // A camera known to be gone fails the grab at once instead of being waited for.
-    static bool unavailable(const GenICamCamera& camera, int32_t triggerMode);
+    // The slot's camera, answering, or one opened again before the deadline; false with the reason.
+    bool available(size_t slot, int64_t deadlineUs, QString& reason);
+    // What a reopened camera is sent: the settings in force when the reopening began.
+    CameraReopen::Configure configureWith(const BoardSettings& settings) const;
 
     GenICamCamera::Opener m_opener;
     CameraConfig m_config;
     // The settings the cameras hold now, to set back after a refusal.
     BoardSettings m_inForce;
     std::array<std::unique_ptr<GenICamCamera>, CameraConfig::kChannelSlots> m_cameras;
+    // Cameras being opened again, with the settings they are being given.
+    std::array<std::unique_ptr<CameraReopen>, CameraConfig::kChannelSlots> m_reopens;
+    std::array<BoardSettings, CameraConfig::kChannelSlots> m_reopenSettings;
 };

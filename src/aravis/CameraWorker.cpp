@@ -57,22 +57,27 @@ void CameraWorker::post(std::function<void()> command)
 
 bool CameraWorker::run(std::function<void()> command, int64_t deadlineUs)
 {
-    struct Done {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool done = false;
-    };
-    const auto done = std::make_shared<Done>();
+    const auto done = std::make_shared<Signal>();
     post([done, command = std::move(command)] {
         command();
-        {
-            std::lock_guard lock(done->mutex);
-            done->done = true;
-        }
-        done->changed.notify_all();
+        done->raise();
     });
-    std::unique_lock lock(done->mutex);
+    return done->wait(deadlineUs);
+}
+
+void CameraWorker::Signal::raise()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_raised = true;
+    }
+    m_changed.notify_all();
+}
+
+bool CameraWorker::Signal::wait(int64_t deadlineUs)
+{
+    std::unique_lock lock(m_mutex);
     const int64_t remaining = deadlineUs - g_get_monotonic_time();
-    return done->changed.wait_for(
-        lock, std::chrono::microseconds(remaining > 0 ? remaining : 0), [&] { return done->done; });
+    return m_changed.wait_for(
+        lock, std::chrono::microseconds(remaining > 0 ? remaining : 0), [&] { return m_raised; });
 }

@@ -191,15 +191,25 @@ GenICamCamera::~GenICamCamera()
     // The worker holds the last share of the Aravis objects and lets them go after any command
     // still waiting for a silent camera; releasing one that went away waits for every retry of its
     // last commands (seconds), which the operator's Close must not.
-    auto release = [handles = std::move(m_handles), stopAcquisition]() mutable {
+    auto release = [handles = std::move(m_handles), stopAcquisition, released = m_released]() mutable {
         if (stopAcquisition)
             arv_camera_stop_acquisition(handles->camera, nullptr);
         handles.reset();
+        released->raise();
     };
     if (silent())
         m_worker.post(std::move(release));
     else
         m_worker.run(std::move(release), g_get_monotonic_time() + kReleaseBoundUs);
+}
+
+bool GenICamCamera::release(std::unique_ptr<GenICamCamera> camera, int64_t deadlineUs)
+{
+    if (!camera)
+        return true;
+    const std::shared_ptr<CameraWorker::Signal> released = camera->m_released;
+    camera.reset();
+    return released->wait(deadlineUs);
 }
 
 QString GenICamCamera::command(

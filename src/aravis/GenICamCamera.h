@@ -40,6 +40,9 @@ public:
 
     // Opens, sets Mono8, free running, and starts the stream; null with the outcome on failure.
     static std::unique_ptr<GenICamCamera> open(const QString& id, const Opener& opener, Outcome& outcome);
+    // Destroys the camera and waits until the camera has been let go (its control channel freed,
+    // so that it can be opened again) or the monotonic deadline passed; false in the latter case.
+    static bool release(std::unique_ptr<GenICamCamera> camera, int64_t deadlineUs);
     ~GenICamCamera();
     GenICamCamera(const GenICamCamera&) = delete;
     GenICamCamera& operator=(const GenICamCamera&) = delete;
@@ -104,6 +107,8 @@ private:
     // Shared with the signal handler, which may still run on Aravis' heartbeat thread while this
     // object goes away.
     std::shared_ptr<std::atomic<bool>> m_lost = std::make_shared<std::atomic<bool>>(false);
+    // Set once the worker has let the Aravis objects go.
+    std::shared_ptr<CameraWorker::Signal> m_released = std::make_shared<CameraWorker::Signal>();
     CameraWorker m_worker;
     bool m_acquiring = false;
     bool m_silent = false;

@@ -104,4 +104,49 @@ TEST_F(FrozenCamera, AtASettingTheSettingGivesUpAndTheGrabReportsTheLoss)
     EXPECT_LT(ms, kSlackMs);
 }
 
+// Catches a camera that answers again after a stall being reported lost on every later grab until
+// the configuration is chosen again: the grab after the stall opens it again within its bound,
+// with the settings in force, including one changed while it was away.
+TEST_F(FrozenCamera, AfterAStallTheNextGrabOpensTheCameraAgain)
+{
+    m_board.SetTriggerMode(1);
+    ASSERT_EQ(timedGrab().first, 0) << reasons();
+    CameraFreezer::freeze();
+    ASSERT_EQ(timedGrab().first, CameraError::CameraLost) << reasons();
+    CameraFreezer::thaw();
+    m_board.SetExposure(20000);
+    const auto [code, ms] = timedGrab();
+    EXPECT_EQ(code, 0) << reasons();
+    EXPECT_LT(ms, kGrabBoundMs + 20.0 + kSlackMs);
+    EXPECT_EQ(m_camera.exposureRegister(), 20000u);
+    EXPECT_EQ(timedGrab().first, 0) << reasons();
+}
+
+// Catches a camera taken off the network and put back that stays lost: while it is away every
+// grab reports 221 within its bound, and once it is back the grabs work again.
+TEST_F(FrozenCamera, GoneAndBackTheGrabsWorkAgain)
+{
+    ASSERT_EQ(timedGrab().first, 0) << reasons();
+    m_camera.stop();
+    int32_t code = 0;
+    for (int round = 0; round < 3 && code == 0; ++round)
+        code = timedGrab().first; // a frame on its way may still arrive
+    EXPECT_NE(code, 0);
+    const auto [away, awayMs] = timedGrab();
+    EXPECT_EQ(away, CameraError::CameraLost) << reasons();
+    EXPECT_LT(awayMs, kGrabBoundMs + kSlackMs);
+    m_camera.start();
+    ASSERT_TRUE(m_camera.running());
+    // An attempt begun while the camera was away still waits for Aravis' retries (2.5 s) before
+    // the next one finds it; each grab meanwhile ends at its bound.
+    const gint64 backAt = g_get_monotonic_time();
+    do {
+        const auto [back, backMs] = timedGrab();
+        code = back;
+        EXPECT_LT(backMs, kGrabBoundMs + kSlackMs);
+    } while (code != 0 && g_get_monotonic_time() - backAt < 10000000);
+    EXPECT_EQ(code, 0) << reasons();
+    EXPECT_EQ(timedGrab().first, 0) << reasons();
+}
+
 } // namespace

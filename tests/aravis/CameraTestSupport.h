@@ -42,7 +42,9 @@ public:
     static constexpr const char* kDeviceId = "Aravis-Fake-LUMO0";
 
     // genicam: a GenICam description file of its own instead of the fake camera's.
-    explicit LoopbackCamera(const QString& genicam = {})
+    explicit LoopbackCamera(const QString& genicam = {}) { start(genicam); }
+    // Puts the camera back on the network after stop(), as a cable plugged in again.
+    void start(const QString& genicam = {})
     {
         // Another test process may still hold the port for a moment (a run of other builds'
         // tests); it is waited for, boundedly.

@@ -238,3 +238,67 @@ TEST_F(InProcessCameras, ReopenResetsSettingsAndBindings)
 }
 
 } // namespace
+
+namespace {
+
+// Catches a refused setting that leaves the cameras before the refusing one with the new value:
+// camera R takes exposures up to 100 ms only, so 200 ms reaches A first, R refuses, and A is set
+// back; the next grab reports the refusal once and both cameras keep 20 ms.
+TEST(InProcessCamerasRefusing, ASettingAppliesToAllCamerasOrToNone)
+{
+    IniFolder folder;
+    ArvFakeCamera* model = arv_fake_camera_new("XML");
+    size_t size = 0;
+    const char* description = arv_fake_camera_get_genicam_xml(model, &size);
+    QByteArray xml(description, qsizetype(size));
+    g_object_unref(model);
+    const qsizetype feature = xml.indexOf("<Float Name=\"ExposureTimeAbs\"");
+    const qsizetype max = xml.indexOf("<Max>10000000.0</Max>", feature);
+    ASSERT_TRUE(feature >= 0 && max > feature);
+    xml.replace(max, qsizetype(strlen("<Max>10000000.0</Max>")), "<Max>100000.0</Max>");
+    const QByteArray narrow = folder.write(xml, QStringLiteral("narrow.xml")).toUtf8();
+
+    std::vector<ArvCamera*> opened;
+    const GenICamCamera::Opener plain = inProcessOpener();
+    CameraBoard board([&](const QString& id, QString& reason) {
+        arv_set_fake_camera_genicam_filename(id == QLatin1String("fake:R") ? narrow.constData() : nullptr);
+        ArvCamera* camera = plain(id, reason);
+        arv_set_fake_camera_genicam_filename(nullptr);
+        if (camera)
+            opened.push_back(ARV_CAMERA(g_object_ref(camera)));
+        return camera;
+    });
+    QStringList reasons;
+    board.setReasonSink([&](const QString& reason) { reasons << reason; });
+    board.ConfFilePath(folder.write(cameraIni({ "fake:A", "fake:R" }, "[power_on]\nexposure_us=20000\n")));
+    board.Open();
+    int32_t code = -1;
+    board.GetErrorCode(code);
+    ASSERT_EQ(code, 0) << reasons.join('\n').toStdString();
+    ASSERT_EQ(opened.size(), 2u);
+    BoundImages images;
+    images.bind(board);
+    board.SetChannelMode(2);
+
+    board.SetExposure(200000);
+    for (ArvCamera* camera : opened)
+        EXPECT_DOUBLE_EQ(arv_camera_get_exposure_time(camera, nullptr), 20000.0);
+    int32_t exposure = 0;
+    board.GetExposure(exposure);
+    EXPECT_EQ(exposure, 20000);
+    board.Grab();
+    board.GetErrorCode(code);
+    EXPECT_EQ(code, CameraError::SettingRefused);
+    board.Grab();
+    board.GetErrorCode(code);
+    EXPECT_EQ(code, 0) << reasons.join('\n').toStdString();
+
+    board.SetExposure(50000);
+    for (ArvCamera* camera : opened)
+        EXPECT_DOUBLE_EQ(arv_camera_get_exposure_time(camera, nullptr), 50000.0);
+    board.Close();
+    for (ArvCamera* camera : opened)
+        g_object_unref(camera);
+}
+
+} // namespace
