@@ -103,6 +103,28 @@ INSTANTIATE_TEST_SUITE_P(Forms, CameraIds,
         IdCase { "vendor and serial", "Aravis-LUMO0" }),
     FaultName());
 
+// Catches a bare serial number refused for a camera that is not on a network: the in-process
+// camera of Aravis' "Fake" interface, serial number "1".
+TEST(CameraIdsInProcess, TheSerialNumberAloneOpensTheFakeInterfacesCamera)
+{
+    arv_enable_interface("Fake");
+    IniFolder folder;
+    CameraBoard board;
+    QStringList reasons;
+    board.setReasonSink([&](const QString& reason) { reasons << reason; });
+    board.ConfFilePath(folder.write(cameraIni({ "1" })));
+    board.Open();
+    int32_t code = -1;
+    board.GetErrorCode(code);
+    ASSERT_EQ(code, 0) << reasons.join('\n').toStdString();
+    BoundImages images;
+    images.bind(board);
+    board.Grab();
+    board.GetErrorCode(code);
+    EXPECT_EQ(code, 0) << reasons.join('\n').toStdString();
+    arv_disable_interface("Fake");
+}
+
 // Catches an unknown identifier reported without saying what Aravis does find.
 TEST(CameraIdsUnknown, NameTheCamerasAravisFinds)
 {
