@@ -59,9 +59,10 @@ public:
     virtual void close() = 0;
     // The frame size of channel slot 0..3 of the open board (a slot without a source included).
     virtual QSize frameSize(int channel) const = 0;
-    // A setting changed: the backend hands it to the sources that take it themselves (exposure,
-    // black level, trigger mode). A refusal leaves the old value in force on every source; the
-    // front end keeps the old value and reports the refusal at the next grab.
+    // A setting changed (any of them, once inside its range; settings holds the new value): the
+    // backend hands it to the sources that take it themselves (exposure, black level, trigger
+    // mode). A refusal leaves the old value in force on every source; the front end keeps the old
+    // value and reports the refusal at the next grab.
     virtual BoardOutcome apply(BoardSetting changed, const BoardSettings& settings)
     {
         (void)changed;

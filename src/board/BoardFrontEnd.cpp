@@ -170,11 +170,7 @@ void BoardFrontEnd::GetBoardType(int32_t& boardType)
 
 void BoardFrontEnd::SelectChannel(int32_t channel)
 {
-    // Any number is kept: whether it fits the channel mode is known only at the next grab, since
-    // the application sets the mode and the channel one after the other.
-    m_backend->beforeCall("SelectChannel", isOpen());
-    if (requireOpen("SelectChannel"))
-        m_settings.channel = channel;
+    set("SelectChannel", BoardSetting::Channel, channel, kChannel, &BoardSettings::channel);
 }
 
 void BoardFrontEnd::GetOffset(int32_t& offset) { get("GetOffset", &BoardSettings::offset, offset); }

@@ -5,6 +5,7 @@
 
 #include <QtGlobal>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     static constexpr Range kBinLevel { 0, 255 };
     static constexpr Range kChannelMode { 1, 2 };
     static constexpr Range kTriggerMode { 0, 2 };
+    // Any channel number is kept: whether it fits the channel mode is known only at the next grab,
+    // since the application sets the mode and the channel one after the other.
+    static constexpr Range kChannel { INT32_MIN, INT32_MAX };
     static constexpr int kChannelSlots = 4;
 
     explicit BoardFrontEnd(std::unique_ptr<BoardBackend> backend);
