@@ -43,15 +43,20 @@ public:
     void fail(int channel, Failure failure, const QString& message);
 
     // Waits until ready(channels, pipelineFailure) holds or the deadline passes; ready is
-    // called under the lock. True when it held.
+    // called under the lock. True when it held. One caller waits at a time.
     using Ready = std::function<bool(const std::vector<Channel>&, const Channel&)>;
     bool wait(std::chrono::steady_clock::time_point deadline, const Ready& ready);
 
 private:
+    // Under the lock, after a change: wakes the waiter only once what it waits for holds, so
+    // that a grab of four channels wakes once, not once for every channel's frame.
+    void changed(std::unique_lock<std::mutex>& lock);
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Channel> m_channels;
     // Failures that belong to no single channel.
     Channel m_pipeline;
     uint64_t m_nextSequence = 1;
+    const Ready* m_waiting = nullptr;
 };
