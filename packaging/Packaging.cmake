@@ -61,8 +61,9 @@ type, binarization level, exposure and video offset, and saves the four
 images as files.
 
 A simulated board configured by an .ini file stands in for the hardware, with
-moving test patterns or replayed images; GenICam cameras can serve as the
-channels through Aravis. The command-line grabber lumograb drives the same
+moving test patterns or replayed images; GenICam cameras through Aravis, or
+any video source GStreamer reads (a V4L2 capture card, RTSP encoders, files),
+can serve as the channels. The command-line grabber lumograb drives the same
 board for scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
