@@ -122,7 +122,8 @@ GrabCommandLine parseGrabCommandLine(const QStringList& arguments)
     declareOptions(parser);
     if (!parser.parse(arguments))
         return refusal(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    // addHelpOption() also lists --help-all; lumograb has no Qt options of note, so both print the help.
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         GrabCommandLine help;
         help.kind = GrabCommandLine::Kind::Help;
         help.text = parser.helpText();

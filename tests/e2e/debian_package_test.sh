@@ -91,11 +91,10 @@ logged=$(zcat "$out/root/usr/share/doc/lumosample/changelog.gz" | sed -n '1s/^lu
 grep -q "<release version=\"$version\"" "$out/root/usr/share/metainfo/org.lumosample.lumosample.metainfo.xml" ||
     problem "the AppStream entry has no release $version"
 
-# lumograb's manual page names every option the program lists (Qt's --help-all aside, which
-# lumograb does not offer as its own), so that a new option cannot go undocumented.
+# lumograb's manual page names every option the program lists, so that a new option cannot go
+# undocumented.
 manual=$(zcat "$out/root/usr/share/man/man1/lumograb.1.gz" | sed 's/\\-/-/g')
 for option in $("$build/src/lumograb/lumograb" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
-    [ "$option" = --help-all ] && continue
     grep -qF -- "$option" <<<"$manual" || problem "lumograb(1) does not name the option $option"
 done
 

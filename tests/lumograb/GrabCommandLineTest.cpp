@@ -206,6 +206,7 @@ TEST(GrabProgramCommandLine, StatusAndStreamsOfRefusalAndHelp)
         { Case { { "lumograb", "board.ini", "--channel", "9" }, GrabExitStatus::BadArguments, false },
             Case { { "lumograb" }, GrabExitStatus::BadArguments, false },
             Case { { "lumograb", "--help" }, GrabExitStatus::Success, true },
+            Case { { "lumograb", "--help-all" }, GrabExitStatus::Success, true },
             Case { { "lumograb", "--version" }, GrabExitStatus::Success, true } }) {
         QString outText;
         QString errText;
