@@ -247,6 +247,21 @@ TEST(GstBoard, EndOfStreamAndLoop)
     }
 }
 
+// A description that ends in decodebin takes the file's video stream and leaves its sound.
+TEST(GstBoard, DecodebinGivesTheVideoOfAFileWithSound)
+{
+    GstRig rig;
+    rig.clip(QStringLiteral("sound.mkv"), 10, true);
+    ASSERT_EQ(
+        rig.open("[sources]\nchannel0=filesrc location=sound.mkv ! decodebin\nloop=1\n").reason.toStdString(),
+        "");
+    for (int grab = 0; grab < 3; ++grab) {
+        ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "") << "grab " << grab;
+        // A JPEG is full range: the white test source's luma (235) comes through as coded.
+        EXPECT_GT(rig.frames[0]->level(32, 24), 220);
+    }
+}
+
 struct OpenCase {
     const char* name;
     const char* source;

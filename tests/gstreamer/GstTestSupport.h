@@ -50,13 +50,16 @@ struct GstRig {
     {
         return backend.capture(channels, settings, frames);
     }
-    // Writes a motion-JPEG clip of the given frames at 25 per second, with GStreamer itself.
-    QString clip(const QString& name, int count)
+    // Writes a motion-JPEG clip of the given frames at 25 per second, with GStreamer itself; with
+    // sound, a Vorbis track beside it.
+    QString clip(const QString& name, int count, bool sound = false)
     {
         const QString path = folder.filePath(name);
-        const QByteArray launch = "videotestsrc pattern=white num-buffers=" + QByteArray::number(count)
-            + " ! video/x-raw,width=64,height=48,framerate=25/1 ! jpegenc ! matroskamux ! filesink location="
-            + path.toUtf8();
+        QByteArray launch = "matroskamux name=mux ! filesink location=" + path.toUtf8()
+            + " videotestsrc pattern=white num-buffers=" + QByteArray::number(count)
+            + " ! video/x-raw,width=64,height=48,framerate=25/1 ! jpegenc ! mux.";
+        if (sound)
+            launch += " audiotestsrc num-buffers=" + QByteArray::number(count) + " ! vorbisenc ! mux.";
         GstElement* writer = gst_parse_launch(launch.constData(), nullptr);
         gst_element_set_state(writer, GST_STATE_PLAYING);
         GstBus* bus = gst_element_get_bus(writer);
