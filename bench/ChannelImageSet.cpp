@@ -5,7 +5,7 @@
 
 ChannelImageSet::ChannelImageSet(int width, int height)
 {
-    const TestPatternGenerator pattern(width, height);
+    TestPatternGenerator pattern(width, height);
     for (size_t c = 0; c < m_frames.size(); ++c) {
         auto frame = std::make_shared<ImageFrame>();
         frame->width = width;

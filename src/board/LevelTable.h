@@ -12,6 +12,7 @@ public:
 
     uint8_t operator[](uint8_t raw) const { return m_table[raw]; }
     bool isIdentity() const { return m_identity; }
+    bool operator==(const LevelTable&) const = default;
     // out[i] = table[in[i]] for count pixels; in and out may be the same buffer.
     void apply(const uint8_t* in, uint8_t* out, size_t count) const;
 

@@ -144,9 +144,10 @@ void SimulatedBackend::fillChannel(int channel, const BoardSettings& settings, I
         std::memset(levels, table[0], pixels);
         break;
     case ChannelConfig::Source::Pattern:
-        m_pattern.render(channel, m_frameNumber, levels);
-        table.apply(levels, levels, pixels);
-        break;
+        // The generator writes both planes itself, by copying rows made once.
+        m_pattern.render(channel, m_frameNumber, table, settings.binLevel,
+            frame.hasGrey() ? frame.grey.data() : nullptr, frame.hasBinary() ? frame.binary.data() : nullptr);
+        return;
     }
     if (frame.hasBinary())
         Binarizer::binarize(levels, frame.width, frame.height, settings.binLevel, frame.binary.data());

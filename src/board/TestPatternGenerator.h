@@ -1,27 +1,71 @@
 #pragma once
 
+#include "LevelTable.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The built-in moving test pattern of each channel: a moving gradient whose direction differs
-// per channel, a sweeping bar, the channel number drawn large and a frame counter. Rows are
-// written with memcpy and memset so that a 2048 x 2048 frame costs a few milliseconds.
+// per channel, a sweeping bar, the channel number drawn large and a frame counter.
+//
+// Every row is a slice of the channel's gradient ramp with a few runs of one level drawn over it,
+// so a frame is made by copying rows: the ramp is put through the level table and binarized once
+// (in eight bit phases, so that any slice of it is a byte copy), and a grab copies slices and
+// fills the runs in both planes. The planes equal rendering the raw pattern, applying the table
+// and binarizing it, at about the cost of copying them.
 class TestPatternGenerator {
 public:
     TestPatternGenerator() = default;
     TestPatternGenerator(int32_t width, int32_t height);
 
-    // Writes width x height grey levels of the channel's pattern at the given frame into out.
-    void render(int channel, int64_t frame, uint8_t* out) const;
+    // Writes width x height raw grey levels (gain 1, offset 0) of the channel's pattern at the frame.
+    void render(int channel, int64_t frame, uint8_t* grey);
+    // The pattern at the frame through the table into grey (width x height bytes) and its 1-bit
+    // plane, 1 above binLevel (rows of (width + 7) / 8 bytes, padding bits 0); either may be null.
+    void render(int channel, int64_t frame, const LevelTable& table, int32_t binLevel, uint8_t* grey,
+        uint8_t* binary);
 
 private:
-    void fillBackground(int channel, int64_t frame, uint8_t* out) const;
-    void fillRect(uint8_t* out, int64_t x, int64_t y, int64_t w, int64_t h, uint8_t value) const;
-    void drawNumber(uint8_t* out, int64_t value, int digits, int64_t x, int64_t y, int64_t cell) const;
+    // A run of one raw level within a row, [x0, x1), already clipped to the width.
+    struct Run {
+        int64_t x0;
+        int64_t x1;
+        uint8_t raw;
+    };
+    // The most runs a row can hold: the bar, and the box and lit cells of both numbers.
+    static constexpr int kMaxRuns = 1 + (1 + 5) + (1 + 6 * 5);
+    struct RowRuns {
+        std::array<Run, kMaxRuns> runs {};
+        int count = 0;
+    };
+    // A number drawn in glyph cells of cell x cell pixels, its first digit's top left at x, y.
+    struct Number {
+        int64_t x = 0;
+        int64_t y = 0;
+        int64_t cell = 1;
+        int digits = 0;
+        std::array<int, 6> glyph {};
+    };
+    // A channel's ramp through one table and cut at one level, kept while both stay the same.
+    struct LevelRamp {
+        std::optional<LevelTable> table;
+        int32_t binLevel = -1;
+        bool binarized = false;
+        std::vector<uint8_t> levels;
+        // bits[p][k] holds the binarized levels[p + 8k .. p + 8k + 7].
+        std::array<std::vector<uint8_t>, 8> bits;
+    };
+
+    const LevelRamp& levelRamp(int channel, const LevelTable& table, uint8_t binLevel, bool binarized);
+    Number numberAt(int64_t value, int digits, int64_t x, int64_t y, int64_t cell) const;
+    void addRun(RowRuns& row, int64_t x, int64_t w, uint8_t raw) const;
+    void addNumber(RowRuns& row, int64_t y, const Number& number) const;
 
     int32_t m_width = 0;
     int32_t m_height = 0;
     // One gradient ramp per channel, a period longer than the width so a row is one memcpy.
     std::array<std::vector<uint8_t>, 4> m_ramps;
+    std::array<LevelRamp, 4> m_levelRamps;
 };
