@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 
 namespace {
 
@@ -47,9 +48,48 @@ int32_t numberOf(QFileDevice::FileError error, int systemError = 0)
     fail(numberOf(file.error(), systemError), QStringLiteral("%1 (%2)").arg(what, reason), file.fileName());
 }
 
+void commit(QSaveFile& file)
+{
+    errno = 0;
+    if (!file.commit())
+        failWriting(QStringLiteral("Cannot complete the file"), file, file.errorString(), errno);
+}
+
+// Starts the disk writing the file's data now, without waiting: the sync at EndSet then finds it
+// done or on its way, and the blocks of every file of the set are allocated before the first
+// sync commits the file system's journal, which the later syncs then need not do again.
+void startWriteback(QSaveFile& file)
+{
+#if defined(__linux__)
+    static_cast<void>(::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE));
+#else
+    static_cast<void>(file);
+#endif
+}
+
 } // namespace
 
+FileWriter::FileWriter() = default;
+FileWriter::~FileWriter() = default;
+
 void FileWriter::FilePath(const QString& path) { m_path = path; }
+
+void FileWriter::BeginSet()
+{
+    m_pending.clear();
+    m_inSet = true;
+}
+
+void FileWriter::EndSet()
+{
+    m_inSet = false;
+    // Taken out first, so that a failing commit leaves nothing pending: the files after it are
+    // discarded with their temporaries.
+    const auto pending = std::move(m_pending);
+    m_pending.clear();
+    for (const auto& file : pending)
+        commit(*file);
+}
 
 void FileWriter::SaveImage(LumoImage& image)
 {
@@ -75,11 +115,11 @@ void FileWriter::checkTarget() const
         fail(ErrorNumber::FileAccess, QStringLiteral("A folder is in the way of the file"), m_path);
 }
 
-void FileWriter::write(const QImage& image, const QByteArray& format) const
+void FileWriter::write(const QImage& image, const QByteArray& format)
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(numberOf(file.error()), QStringLiteral("Cannot create the file (%1)").arg(file.errorString()),
+    auto file = std::make_unique<QSaveFile>(m_path);
+    if (!file->open(QIODevice::WriteOnly))
+        fail(numberOf(file->error()), QStringLiteral("Cannot create the file (%1)").arg(file->errorString()),
             m_path);
     // Encoded in memory first, so that the file gets one large write instead of one per 16 KiB
     // of Qt's file buffer; the kernel's fixed cost per write dominated the saving of small images.
@@ -93,9 +133,15 @@ void FileWriter::write(const QImage& image, const QByteArray& format) const
             QStringLiteral("Cannot encode the image (%1)").arg(writer.errorString()), m_path);
     // The uncommitted QSaveFile discards its temporary file when it goes out of scope.
     errno = 0;
-    if (file.write(encoded) != encoded.size())
-        failWriting(QStringLiteral("Cannot write the image"), file, file.errorString(), errno);
+    if (file->write(encoded) != encoded.size())
+        failWriting(QStringLiteral("Cannot write the image"), *file, file->errorString(), errno);
+    if (!m_inSet) {
+        commit(*file);
+        return;
+    }
     errno = 0;
-    if (!file.commit())
-        failWriting(QStringLiteral("Cannot complete the file"), file, file.errorString(), errno);
+    if (!file->flush())
+        failWriting(QStringLiteral("Cannot write the image"), *file, file->errorString(), errno);
+    startWriteback(*file);
+    m_pending.push_back(std::move(file));
 }

@@ -45,8 +45,21 @@ void SaveImagesCommand::saveAll()
     const QString chosenPath = m_dialog.strFilePath();
     if (chosenPath.isEmpty())
         return;
-    for (int channel = 0; channel < static_cast<int>(m_images.size()); ++channel) {
-        m_writer.FilePath(channelFilePath(chosenPath, channel));
-        m_writer.SaveImage(*m_images[static_cast<size_t>(channel)]);
+    // The four files as one set, which the writer may sync together.
+    m_writer.BeginSet();
+    try {
+        for (int channel = 0; channel < static_cast<int>(m_images.size()); ++channel) {
+            m_writer.FilePath(channelFilePath(chosenPath, channel));
+            m_writer.SaveImage(*m_images[static_cast<size_t>(channel)]);
+        }
+    } catch (...) {
+        // The channels saved before the failure are put in place, as each save alone would have
+        // left them; the failure shown is the first, so a second one while ending is dropped.
+        try {
+            m_writer.EndSet();
+        } catch (...) {
+        }
+        throw;
     }
+    m_writer.EndSet();
 }

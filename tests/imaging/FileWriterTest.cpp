@@ -218,6 +218,50 @@ TEST_F(WriterFixture, FailedWriteLeavesTheOldFileAndNoTemporary)
     EXPECT_EQ(entries(), QStringList { QStringLiteral("keep.bmp") });
 }
 
+// Within a set nothing is in place before EndSet, which puts every file in place: catches a
+// set that replaces an old file early, loses a file, or leaves a temporary behind.
+TEST_F(WriterFixture, SetPutsItsFilesInPlaceAtTheEnd)
+{
+    const QString kept = pathOf(QStringLiteral("0_s.bmp"));
+    save(kept, flatFrame(2, 2, 5));
+    const QByteArray before = contentsOf(kept);
+    writer.BeginSet();
+    for (int i = 0; i < 3; ++i)
+        save(pathOf(QStringLiteral("%1_s.bmp").arg(i)), flatFrame(3 + i, 2, static_cast<uint8_t>(60 + i)));
+    EXPECT_EQ(contentsOf(kept), before);
+    EXPECT_FALSE(QFile::exists(pathOf(QStringLiteral("1_s.bmp"))));
+    writer.EndSet();
+    for (int i = 0; i < 3; ++i) {
+        const QImage back(pathOf(QStringLiteral("%1_s.bmp").arg(i)));
+        EXPECT_EQ(back.size(), QSize(3 + i, 2));
+        EXPECT_EQ(back.pixel(0, 0), qRgb(60 + i, 60 + i, 60 + i));
+    }
+    EXPECT_EQ(entries(),
+        (QStringList { QStringLiteral("0_s.bmp"), QStringLiteral("1_s.bmp"), QStringLiteral("2_s.bmp") }));
+}
+
+// A file that cannot be put in place at EndSet (a folder took its name meanwhile) fails the set
+// there: the files before it are in place, it and the later ones are not, no temporary is left,
+// and a writer dropped within a set leaves nothing either.
+TEST_F(WriterFixture, SetFailingAtTheEndKeepsTheFilesBeforeAndNoTemporaries)
+{
+    writer.BeginSet();
+    for (int i = 0; i < 3; ++i)
+        save(pathOf(QStringLiteral("%1_f.bmp").arg(i)), flatFrame(4, 4, 9));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("1_f.bmp/inside")));
+    EXPECT_THROW(writer.EndSet(), ComponentError);
+    EXPECT_FALSE(QImage(pathOf(QStringLiteral("0_f.bmp"))).isNull());
+    EXPECT_EQ(entries(), (QStringList { QStringLiteral("0_f.bmp"), QStringLiteral("1_f.bmp") }));
+
+    {
+        FileWriter dropped;
+        dropped.BeginSet();
+        dropped.FilePath(pathOf(QStringLiteral("never.bmp")));
+        dropped.SaveImage(image);
+    }
+    EXPECT_EQ(entries(), (QStringList { QStringLiteral("0_f.bmp"), QStringLiteral("1_f.bmp") }));
+}
+
 struct TargetFailureCase {
     const char* name;
     int32_t number;
