@@ -2,15 +2,34 @@
 
 #include <benchmark/benchmark.h>
 
-// The argument sets shared by the benchmarks: image sizes W/H and zooms in hundredths (0 = fit).
-// Unnamed, so that the runs are called BM_Tick/640/480/0 and so on.
+#include <cstdint>
+
+// The argument sets shared by the benchmarks: image sizes W/H, zooms in hundredths (0 = fit) and
+// feeds FED. Unnamed, so that the runs are called BM_Tick/640/480/0/4 and so on.
+
+// What one tick brings new frames to, and so which bytes it publishes.
+struct Feed {
+    int channels; // the displays fed, from channel 0 on
+    bool binary; // whether the 1-bit plane comes with the grey one (image type 2, else 0)
+
+    // FED 1: channel 0 alone, grey, as the window is after set-up; 2: the pair 0-1 with both
+    // planes, the most one grab captures; 4: the pairs 0-1 and 2-3 with both planes, two grabs.
+    static Feed of(int64_t fed) { return { static_cast<int>(fed), fed != 1 }; }
+};
 
 inline void imageSizes(benchmark::internal::Benchmark* b) { b->Args({ 640, 480 })->Args({ 2048, 2048 }); }
 
 inline void zooms(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(100)->Arg(1050); }
 
-inline void imageSizesAndZooms(benchmark::internal::Benchmark* b)
+inline void imageSizesAndFeeds(benchmark::internal::Benchmark* b)
 {
-    for (int zoom : { 0, 100, 1050 })
-        b->Args({ 640, 480, zoom })->Args({ 2048, 2048, zoom });
+    for (int fed : { 1, 2, 4 })
+        b->Args({ 640, 480, fed })->Args({ 2048, 2048, fed });
+}
+
+inline void imageSizesZoomsAndFeeds(benchmark::internal::Benchmark* b)
+{
+    for (int fed : { 1, 2, 4 })
+        for (int zoom : { 0, 100, 1050 })
+            b->Args({ 640, 480, zoom, fed })->Args({ 2048, 2048, zoom, fed });
 }

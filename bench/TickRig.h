@@ -1,13 +1,11 @@
 #pragma once
 
+#include "BenchBoard.h"
 #include "DisplayWidget.h"
 #include "GrabControl.h"
-#include "ImageBuffer.h"
 #include "MainState.h"
 #include "MessageBox.h"
 #include "PaintCounter.h"
-#include "ScratchFolder.h"
-#include "SimulatedBoard.h"
 #include "Stopwatch.h"
 #include "Timer.h"
 
@@ -16,16 +14,18 @@
 #include <array>
 #include <memory>
 
-// The freerun tick as the main window runs it: the real simulated board (frame period 0, both
-// image planes, channel pair 0-1, the most one grab captures), the four image buffers, four real
-// displays at their design size and zoom, and the application's own tick handler.
+// The freerun tick as the main window runs it: the real simulated board (frame period 0, image
+// type and channels as the feed asks), the four image buffers, four real displays at their design
+// size and zoom, and the application's own tick handler. Feeding all four displays takes two
+// grabs, so that tick runs the handler once per pair.
 class TickRig : private MessageBox {
 public:
-    TickRig(int width, int height, double zoom);
+    TickRig(int width, int height, double zoom, Feed feed);
 
     // Empty when the board opened and grabbed; else what went wrong.
     const QString& problem() const { return m_problem; }
-    // One Timer1 tick, then the paints the event loop would run after it.
+    // One Timer1 tick (one per pair when four displays are fed), then the paints the event loop
+    // would run after it.
     void tick();
     // Paint events the four displays received, and grab error messages shown.
     int paints() const;
@@ -33,13 +33,10 @@ public:
 
 private:
     void show(const QString& text, const QString& title, MessageIcon icon, const QString& detail) override;
-    void openBoard(int width, int height);
     void placeDisplays(double zoom);
 
-    ScratchFolder m_folder;
+    BenchBoard m_board;
     QString m_problem;
-    SimulatedBoard m_board;
-    std::array<ImageBuffer, 4> m_images;
     std::array<std::unique_ptr<DisplayWidget>, 4> m_displays;
     // Owned by the displays' viewports.
     std::array<PaintCounter*, 4> m_paintCounters {};

@@ -3,7 +3,6 @@
 #include "Binarizer.h"
 #include "BoardConfig.h"
 #include "DigitGlyphs.h"
-#include "PackedBits.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +26,13 @@ constexpr std::array<ChannelLook, 4> kLooks { {
 
 int64_t positiveMod(int64_t value, int64_t modulus)
 {
+    // Most calls step a phase by less than the modulus, which needs no division.
+    if (value >= 0 && value < modulus)
+        return value;
+    if (value < 0 && value >= -modulus)
+        return value + modulus;
+    if (value >= modulus && value < 2 * modulus)
+        return value - modulus;
     const int64_t r = value % modulus;
     return r < 0 ? r + modulus : r;
 }
@@ -112,16 +118,39 @@ void TestPatternGenerator::addNumber(RowRuns& row, int64_t y, const Number& numb
     if (y < number.y || y >= number.y + DigitGlyphs::kRows * cell)
         return;
     const auto glyphRow = static_cast<int>((y - number.y) / cell);
-    for (int d = 0; d < number.digits; ++d)
-        for (int column = 0; column < DigitGlyphs::kColumns; ++column)
-            if (DigitGlyphs::lit(number.glyph[static_cast<size_t>(d)], column, glyphRow))
-                addRun(row, number.x + d * advance + column * cell, cell, 255);
+    // Neighbouring lit cells of a glyph row are one run.
+    for (int d = 0; d < number.digits; ++d) {
+        const int digit = number.glyph[static_cast<size_t>(d)];
+        for (int column = 0; column < DigitGlyphs::kColumns; ++column) {
+            if (!DigitGlyphs::lit(digit, column, glyphRow))
+                continue;
+            const int first = column;
+            while (DigitGlyphs::lit(digit, column + 1, glyphRow))
+                ++column;
+            addRun(row, number.x + d * advance + first * cell, (column - first + 1) * cell, 255);
+        }
+    }
 }
 
 void TestPatternGenerator::render(int channel, int64_t frame, uint8_t* grey)
 {
     static const LevelTable identity(1.0, 0);
     render(channel, frame, identity, 0, grey, nullptr);
+}
+
+void TestPatternGenerator::findBands(const Number& first, const Number& second)
+{
+    m_bands.assign({ 0, m_height });
+    for (const Number* number : { &first, &second }) {
+        m_bands.push_back(number->y - number->cell);
+        m_bands.push_back(number->y + (DigitGlyphs::kRows + 1) * number->cell);
+        for (int row = 0; row <= DigitGlyphs::kRows; ++row)
+            m_bands.push_back(number->y + row * number->cell);
+    }
+    for (int64_t& y : m_bands)
+        y = std::clamp<int64_t>(y, 0, m_height);
+    std::sort(m_bands.begin(), m_bands.end());
+    m_bands.erase(std::unique(m_bands.begin(), m_bands.end()), m_bands.end());
 }
 
 void TestPatternGenerator::render(
@@ -140,41 +169,57 @@ void TestPatternGenerator::render(
     const int64_t small = std::max(1, std::min(m_width, m_height) / 96);
     const Number counter = numberAt(
         positiveMod(frame, 1000000), 6, 2 * small, m_height - (DigitGlyphs::kRows + 2) * small, small);
+    findBands(channelNumber, counter);
 
     const auto width = static_cast<size_t>(m_width);
     const size_t stride = (width + 7) / 8;
-    for (int64_t y = 0; y < m_height; ++y) {
-        uint8_t* greyRow = grey ? grey + static_cast<size_t>(y) * width : nullptr;
-        uint8_t* bitRow = binary ? binary + static_cast<size_t>(y) * stride : nullptr;
-        if (look.horizontal) {
-            const uint8_t band
-                = ramp.levels[static_cast<size_t>(positiveMod(y + frame * look.speed, look.period))];
-            if (greyRow)
-                std::memset(greyRow, band, width);
-            if (bitRow)
-                std::memset(bitRow, band > level ? 0xFF : 0x00, stride);
-        } else {
-            const auto start
-                = static_cast<size_t>(positiveMod(-frame * look.speed + y * look.slope, look.period));
-            if (greyRow)
-                std::memcpy(greyRow, ramp.levels.data() + start, width);
-            if (bitRow)
-                std::memcpy(bitRow, ramp.bits[start % 8].data() + start / 8, stride);
-        }
+    for (size_t band = 0; band + 1 < m_bands.size(); ++band) {
         // Drawn in the order the look is layered: bar, channel number, then counter on top.
         RowRuns runs;
         addRun(runs, barX, barWidth, look.bar);
-        addNumber(runs, y, channelNumber);
-        addNumber(runs, y, counter);
+        addNumber(runs, m_bands[band], channelNumber);
+        addNumber(runs, m_bands[band], counter);
+        m_overlay.reset(m_width);
         for (int i = 0; i < runs.count; ++i) {
             const Run& run = runs.runs[static_cast<size_t>(i)];
-            const uint8_t value = table[run.raw];
-            if (greyRow)
-                std::memset(greyRow + run.x0, value, static_cast<size_t>(run.x1 - run.x0));
-            if (bitRow)
-                PackedBits::fill(bitRow, run.x0, run.x1, value > level);
+            m_overlay.draw(run.x0, run.x1, table[run.raw]);
         }
-        if (bitRow)
-            PackedBits::clearPadding(bitRow, m_width);
+        m_overlay.finish(level);
+
+        // The slice's start (or the band level's index) steps by the slope from row to row.
+        const int64_t step = look.horizontal ? 1 : look.slope;
+        int64_t phase = look.horizontal
+            ? positiveMod(m_bands[band] + frame * look.speed, look.period)
+            : positiveMod(-frame * look.speed + m_bands[band] * look.slope, look.period);
+        // A row whose background begins where the one above it began (every row of vertical
+        // stripes, runs of rows of one band level) is the same row again: one copy each plane.
+        int64_t previousKey = -1;
+        for (int64_t y = m_bands[band]; y < m_bands[band + 1];
+             ++y, phase = positiveMod(phase + step, look.period)) {
+            uint8_t* greyRow = grey ? grey + static_cast<size_t>(y) * width : nullptr;
+            uint8_t* bitRow = binary ? binary + static_cast<size_t>(y) * stride : nullptr;
+            const int64_t key = look.horizontal ? ramp.levels[static_cast<size_t>(phase)] : phase;
+            if (key == previousKey) {
+                if (greyRow)
+                    std::memcpy(greyRow, greyRow - width, width);
+                if (bitRow)
+                    std::memcpy(bitRow, bitRow - stride, stride);
+                continue;
+            }
+            previousKey = key;
+            if (look.horizontal) {
+                const auto shade = static_cast<uint8_t>(key);
+                if (greyRow)
+                    m_overlay.writeGrey(greyRow, shade);
+                if (bitRow)
+                    m_overlay.writeBits(bitRow, shade > level);
+            } else {
+                const auto start = static_cast<size_t>(key);
+                if (greyRow)
+                    m_overlay.writeGrey(greyRow, ramp.levels.data() + start);
+                if (bitRow)
+                    m_overlay.writeBits(bitRow, ramp.bits[start % 8].data() + start / 8);
+            }
+        }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LevelTable.h"
+#include "OverlayRow.h"
 
 #include <array>
 #include <cstdint>
@@ -11,10 +12,12 @@
 // per channel, a sweeping bar, the channel number drawn large and a frame counter.
 //
 // Every row is a slice of the channel's gradient ramp with a few runs of one level drawn over it,
-// so a frame is made by copying rows: the ramp is put through the level table and binarized once
-// (in eight bit phases, so that any slice of it is a byte copy), and a grab copies slices and
-// fills the runs in both planes. The planes equal rendering the raw pattern, applying the table
-// and binarizing it, at about the cost of copying them.
+// and the runs change only at a few bands of rows (the bar, the boxes and glyph rows of the two
+// numbers). So a frame is made by copying: the ramp is put through the level table and binarized
+// once (in eight bit phases, so that any slice of it is a byte copy), each band's runs are
+// flattened once per frame, and each row copies its slice and fills the band's pieces in both
+// planes. The planes equal rendering the raw pattern, applying the table and binarizing it, at
+// about the cost of copying them.
 class TestPatternGenerator {
 public:
     TestPatternGenerator() = default;
@@ -62,10 +65,15 @@ private:
     Number numberAt(int64_t value, int digits, int64_t x, int64_t y, int64_t cell) const;
     void addRun(RowRuns& row, int64_t x, int64_t w, uint8_t raw) const;
     void addNumber(RowRuns& row, int64_t y, const Number& number) const;
+    // The first rows of the bands, in order, with m_height last: where a number's box or glyph row
+    // begins or ends.
+    void findBands(const Number& first, const Number& second);
 
     int32_t m_width = 0;
     int32_t m_height = 0;
     // One gradient ramp per channel, a period longer than the width so a row is one memcpy.
     std::array<std::vector<uint8_t>, 4> m_ramps;
     std::array<LevelRamp, 4> m_levelRamps;
+    std::vector<int64_t> m_bands;
+    OverlayRow m_overlay;
 };
