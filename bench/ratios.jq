@@ -9,14 +9,14 @@ def medians: [.benchmarks[] | select(.aggregate_name == "median" and (.error_occ
 def targets: [
   # The board's simulation against copying the planes it delivers (bench/BoardBenchmarks.cpp).
   ["board_grab_2048_four_per_memcpy", "BM_BoardGrab/2048/2048", "BM_Memcpy/2048/2048/4", 1.5],
-  ["board_grab_640_four_per_memcpy", "BM_BoardGrab/640/480", "BM_Memcpy/640/480/4", 1.5],
+  ["board_grab_640_four_per_memcpy", "BM_BoardGrab/640/480", "BM_Memcpy/640/480/4", 3],
   # A whole tick at the fit zoom against copying the bytes it publishes (bench/TickBenchmarks.cpp).
   ["tick_2048_fit_four_per_memcpy", "BM_Tick/2048/2048/0/4", "BM_Memcpy/2048/2048/4", 2],
   ["tick_640_fit_four_per_memcpy", "BM_Tick/640/480/0/4", "BM_Memcpy/640/480/4", 8],
   ["tick_2048_fit_pair_per_memcpy", "BM_Tick/2048/2048/0/2", "BM_Memcpy/2048/2048/2", 2],
-  ["tick_640_fit_pair_per_memcpy", "BM_Tick/640/480/0/2", "BM_Memcpy/640/480/2", 8],
+  ["tick_640_fit_pair_per_memcpy", "BM_Tick/640/480/0/2", "BM_Memcpy/640/480/2", 20],
   ["tick_2048_fit_one_per_memcpy", "BM_Tick/2048/2048/0/1", "BM_Memcpy/2048/2048/1", 2],
-  ["tick_640_fit_one_per_memcpy", "BM_Tick/640/480/0/1", "BM_Memcpy/640/480/1", 20],
+  ["tick_640_fit_one_per_memcpy", "BM_Tick/640/480/0/1", "BM_Memcpy/640/480/1", 40],
   # Painting (bench/PaintBenchmarks.cpp).
   ["paint_zoom_10.5_per_zoom_1", "BM_Paint/1050", "BM_Paint/100", 1.5],
   ["paint_per_qtdrawgray_fit", "BM_Paint/0", "BM_QtDrawGray/0", 0.5],

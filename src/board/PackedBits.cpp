@@ -32,3 +32,13 @@ void PackedBits::clearPadding(uint8_t* row, int32_t width)
     if (width > 0 && width % 8 != 0)
         row[width / 8] &= static_cast<uint8_t>(0xFFu << (8 - width % 8));
 }
+
+void PackedBits::fillPlane(uint8_t* plane, int32_t width, int32_t height, bool on)
+{
+    const auto stride = static_cast<size_t>((width + 7) / 8);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = plane + static_cast<size_t>(y) * stride;
+        std::memset(row, on ? 0xFF : 0x00, stride);
+        clearPadding(row, width);
+    }
+}

@@ -1,7 +1,10 @@
 #include "ReplaySource.h"
 
+#include "Binarizer.h"
 #include "BoardConfig.h"
 #include "BoardError.h"
+#include "LevelTable.h"
+#include "PackedBits.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -55,6 +58,10 @@ ReplaySource::Result ReplaySource::load(
     const QStringList& paths, int32_t width, int32_t height, int64_t& pixelBudget)
 {
     m_frames.clear();
+    m_bits.clear();
+    m_cut = -2;
+    m_width = width;
+    m_height = height;
     const int64_t pixels = int64_t { width } * height;
     for (const QString& path : paths) {
         if (pixels > pixelBudget) {
@@ -77,10 +84,62 @@ ReplaySource::Result ReplaySource::load(
     return {};
 }
 
+size_t ReplaySource::indexOf(int64_t n) const
+{
+    const auto count = static_cast<int64_t>(m_frames.size());
+    return static_cast<size_t>(((n % count) + count) % count);
+}
+
 const uint8_t* ReplaySource::frame(int64_t n) const
 {
+    return m_frames.empty() ? nullptr : m_frames[indexOf(n)].data();
+}
+
+std::optional<int32_t> ReplaySource::rawCut(const LevelTable& table, int32_t binLevel)
+{
+    const auto level = static_cast<uint8_t>(std::clamp(binLevel, 0, 255));
+    int32_t cut = -1;
+    for (int raw = 0; raw < 256; ++raw) {
+        const bool above = table[static_cast<uint8_t>(raw)] > level;
+        if (!above && cut != raw - 1)
+            return std::nullopt;
+        if (!above)
+            cut = raw;
+    }
+    return cut;
+}
+
+void ReplaySource::render(
+    int64_t n, const LevelTable& table, int32_t binLevel, uint8_t* grey, uint8_t* binary)
+{
     if (m_frames.empty())
-        return nullptr;
-    const auto count = static_cast<int64_t>(m_frames.size());
-    return m_frames[static_cast<size_t>(((n % count) + count) % count)].data();
+        return;
+    const std::vector<uint8_t>& raw = m_frames[indexOf(n)];
+    if (grey)
+        table.apply(raw.data(), grey, raw.size());
+    if (!binary)
+        return;
+    const size_t packed = static_cast<size_t>((m_width + 7) / 8) * static_cast<size_t>(m_height);
+    // A rising table keeps the order of the levels, so cutting its levels at binLevel is cutting
+    // the raw levels at one raw level: the image's cut plane serves every grab until that changes.
+    const std::optional<int32_t> cut = rawCut(table, binLevel);
+    if (!cut) {
+        m_scratch.resize(raw.size());
+        table.apply(raw.data(), m_scratch.data(), raw.size());
+        Binarizer::binarize(m_scratch.data(), m_width, m_height, binLevel, binary);
+        return;
+    }
+    if (*cut != m_cut) {
+        m_bits.assign(m_frames.size(), {});
+        m_cut = *cut;
+    }
+    std::vector<uint8_t>& bits = m_bits[indexOf(n)];
+    if (bits.empty()) {
+        bits.resize(packed);
+        if (*cut < 0)
+            PackedBits::fillPlane(bits.data(), m_width, m_height, true);
+        else
+            Binarizer::binarize(raw.data(), m_width, m_height, *cut, bits.data());
+    }
+    std::memcpy(binary, bits.data(), packed);
 }

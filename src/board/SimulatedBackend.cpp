@@ -1,9 +1,9 @@
 #include "SimulatedBackend.h"
 
-#include "Binarizer.h"
 #include "BoardConfigParser.h"
 #include "BoardError.h"
 #include "LevelTable.h"
+#include "PackedBits.h"
 #include "SteadyBoardClock.h"
 
 #include <algorithm>
@@ -52,7 +52,6 @@ BoardOutcome SimulatedBackend::open(const QString& path, BoardDescription& descr
     m_frameClock = FrameClock(
         { m_config.framePeriodUs, m_config.triggerPeriodUs, m_config.triggerTimeoutUs }, m_clock.nowUs());
     m_pattern = TestPatternGenerator(m_config.width, m_config.height);
-    m_scratch.assign(static_cast<size_t>(m_config.width) * static_cast<size_t>(m_config.height), 0);
     m_grabCount = 0;
     m_frameNumber = 0;
     return {};
@@ -129,26 +128,25 @@ BoardOutcome SimulatedBackend::capture(const std::vector<int>& channels, const B
 
 void SimulatedBackend::fillChannel(int channel, const BoardSettings& settings, ImageFrame& frame)
 {
-    // Grey levels land in the frame's grey plane, or in the board's scratch plane when the frame
-    // carries the binarized plane alone.
-    uint8_t* levels = frame.hasGrey() ? frame.grey.data() : m_scratch.data();
-    const size_t pixels = m_scratch.size();
+    // Each source writes the planes the frame carries itself, at about the cost of copying them.
+    uint8_t* grey = frame.hasGrey() ? frame.grey.data() : nullptr;
+    uint8_t* binary = frame.hasBinary() ? frame.binary.data() : nullptr;
     const bool triggered = settings.triggerMode == 1 || settings.triggerMode == 2;
     const double gain = triggered ? double(settings.exposureUs) / double(m_config.exposureReferenceUs) : 1.0;
     const LevelTable table(gain, settings.offset);
     switch (m_config.channels[static_cast<size_t>(channel)].source) {
     case ChannelConfig::Source::Replay:
-        table.apply(m_replays[static_cast<size_t>(channel)].frame(m_frameNumber), levels, pixels);
+        m_replays[static_cast<size_t>(channel)].render(m_frameNumber, table, settings.binLevel, grey, binary);
         break;
     case ChannelConfig::Source::Black:
-        std::memset(levels, table[0], pixels);
+        if (grey)
+            std::memset(grey, table[0], frame.grey.size());
+        if (binary)
+            PackedBits::fillPlane(
+                binary, frame.width, frame.height, table[0] > std::clamp(settings.binLevel, 0, 255));
         break;
     case ChannelConfig::Source::Pattern:
-        // The generator writes both planes itself, by copying rows made once.
-        m_pattern.render(channel, m_frameNumber, table, settings.binLevel,
-            frame.hasGrey() ? frame.grey.data() : nullptr, frame.hasBinary() ? frame.binary.data() : nullptr);
-        return;
+        m_pattern.render(channel, m_frameNumber, table, settings.binLevel, grey, binary);
+        break;
     }
-    if (frame.hasBinary())
-        Binarizer::binarize(levels, frame.width, frame.height, settings.binLevel, frame.binary.data());
 }

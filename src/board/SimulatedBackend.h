@@ -51,7 +51,6 @@ private:
     TestPatternGenerator m_pattern;
     std::array<ReplaySource, BoardLimits::kChannelSlots> m_replays;
     std::array<FramePool, BoardLimits::kChannelSlots> m_pools;
-    std::vector<uint8_t> m_scratch;
     int64_t m_grabCount = 0;
     int64_t m_frameNumber = 0;
 };

@@ -132,6 +132,12 @@ TEST(PackedBits, FillsExactlyTheRunAndPaddingIsCleared)
     EXPECT_EQ(row, (std::vector<uint8_t> { 0xFF, 0xE0 }));
     PackedBits::clearPadding(row.data(), 16);
     EXPECT_EQ(row, (std::vector<uint8_t> { 0xFF, 0xE0 }));
+
+    std::vector<uint8_t> plane(6, 0x5A);
+    PackedBits::fillPlane(plane.data(), 11, 3, true);
+    EXPECT_EQ(plane, (std::vector<uint8_t> { 0xFF, 0xE0, 0xFF, 0xE0, 0xFF, 0xE0 }));
+    PackedBits::fillPlane(plane.data(), 11, 3, false);
+    EXPECT_EQ(plane, std::vector<uint8_t>(6, 0x00));
 }
 
 } // namespace
