@@ -2,20 +2,41 @@
 
 #include "ZoomMapping.h"
 
-#include <array>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-const std::array<uint32_t, 256>& greyTable()
+// qRgb(level, level, level) by shifts, without a dependent table load.
+inline uint32_t opaqueGrey(uint8_t level)
 {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> levels {};
-        for (uint32_t level = 0; level < 256; ++level)
-            levels[level] = qRgb(static_cast<int>(level), static_cast<int>(level), static_cast<int>(level));
-        return levels;
-    }();
-    return table;
+    const uint32_t l = level;
+    return 0xff000000u | (l << 16) | (l << 8) | l;
+}
+
+// A row of grey levels as opaque RGB32, sixteen pixels per step with SSE2 (part of every x86-64
+// CPU): each byte is doubled into 16 bits and again into 32, then made opaque.
+void spreadGreyRow(const uint8_t* source, size_t count, uint32_t* target)
+{
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    for (; x + 16 <= count; x += 16) {
+        const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        const __m128i low = _mm_unpacklo_epi8(levels, levels);
+        const __m128i high = _mm_unpackhi_epi8(levels, levels);
+        auto* out = reinterpret_cast<__m128i*>(target + x);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(low, low), opaque));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(low, low), opaque));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(high, high), opaque));
+        _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(high, high), opaque));
+    }
+#endif
+    for (; x < count; ++x)
+        target[x] = opaqueGrey(source[x]);
 }
 
 } // namespace
@@ -36,34 +57,57 @@ const QImage& VisibleRaster::build(
     if (visible.isEmpty() || !framePointer)
         return m_image;
     const ImageFrame& frame = *framePointer;
-    fillIndexTable(m_columns, visible.left(), visible.width(), zoom, frame.width);
-    fillIndexTable(m_rows, visible.top(), visible.height(), zoom, frame.height);
+    mapIndices(frame, zoom, visible);
     const bool grey = frame.hasGrey();
-    // At zoom 1 the columns run one by one and the lookup can skip the table.
-    m_identityColumns = m_columns.back() - m_columns.front() == visible.width() - 1;
-    if (!grey) {
-        m_bytes.resize(m_columns.size());
-        m_masks.resize(m_columns.size());
-        for (size_t i = 0; i < m_columns.size(); ++i) {
-            m_bytes[i] = m_columns[i] / 8;
-            m_masks[i] = static_cast<uint8_t>(0x80u >> (m_columns[i] % 8));
-        }
-    }
     const auto lineBytes = static_cast<size_t>(visible.width()) * sizeof(uint32_t);
+    // One detach for the whole image rather than one per scanLine call.
+    uchar* pixels = m_image.bits();
+    const auto bytesPerLine = static_cast<size_t>(m_image.bytesPerLine());
     for (int32_t y = 0; y < visible.height(); ++y) {
-        auto* target = reinterpret_cast<uint32_t*>(m_image.scanLine(y));
+        auto* target = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * bytesPerLine);
+        const size_t row = static_cast<size_t>(y);
         // Zoomed in, consecutive screen rows show the same image row: copy rather than rebuild.
-        if (y > 0 && m_rows[static_cast<size_t>(y)] == m_rows[static_cast<size_t>(y) - 1])
-            std::memcpy(target, m_image.constScanLine(y - 1), lineBytes);
-        else if (grey)
-            fillGreyRow(frame, m_rows[static_cast<size_t>(y)], target);
+        if (y > 0 && m_rows[row] == m_rows[row - 1]) {
+            std::memcpy(target, target - bytesPerLine / sizeof(uint32_t), lineBytes);
+            continue;
+        }
+        // Zoomed out the rows skip image rows, which defeats the hardware's prefetching: the next
+        // row shown is asked for while this one is built.
+        if (grey && row + 1 < m_rows.size() && m_rows[row + 1] != m_rows[row])
+            prefetchGreyRow(frame, m_rows[row + 1]);
+        if (grey)
+            fillGreyRow(frame, m_rows[row], target);
         else
-            fillBinaryRow(frame, m_rows[static_cast<size_t>(y)], target);
+            fillBinaryRow(frame, m_rows[row], target);
     }
     m_builtFrame = framePointer;
     m_builtZoom = zoom;
     m_builtRect = visible;
     return m_image;
+}
+
+void VisibleRaster::mapIndices(const ImageFrame& frame, double zoom, const QRect& visible)
+{
+    // Each new frame of a freerun has the size and zoom of the last, and working out each index
+    // divides: the tables stay until one of them changes.
+    const QSize frameSize(frame.width, frame.height);
+    if (m_mapped && zoom == m_mappedZoom && visible == m_mappedRect && frameSize == m_mappedFrameSize)
+        return;
+    fillIndexTable(m_columns, visible.left(), visible.width(), zoom, frame.width);
+    fillIndexTable(m_rows, visible.top(), visible.height(), zoom, frame.height);
+    // At zoom 1 the columns run one by one and the lookup can skip the table.
+    m_identityColumns = m_columns.back() - m_columns.front() == visible.width() - 1;
+    m_gathered.resize(m_columns.size());
+    m_bytes.resize(m_columns.size());
+    m_masks.resize(m_columns.size());
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        m_bytes[i] = m_columns[i] / 8;
+        m_masks[i] = static_cast<uint8_t>(0x80u >> (m_columns[i] % 8));
+    }
+    m_mapped = true;
+    m_mappedZoom = zoom;
+    m_mappedRect = visible;
+    m_mappedFrameSize = frameSize;
 }
 
 void VisibleRaster::ensureSize(const QSize& size)
@@ -72,22 +116,40 @@ void VisibleRaster::ensureSize(const QSize& size)
         m_image = size.isEmpty() ? QImage() : QImage(size, QImage::Format_RGB32);
 }
 
-void VisibleRaster::fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const
+void VisibleRaster::prefetchGreyRow(const ImageFrame& frame, int32_t sourceRow) const
 {
-    const std::array<uint32_t, 256>& levels = greyTable();
+    const uint8_t* row
+        = frame.grey.data() + static_cast<size_t>(sourceRow) * static_cast<size_t>(frame.width);
+    constexpr int32_t kCacheLine = 64;
+    for (int32_t x = m_columns.front(); x <= m_columns.back(); x += kCacheLine)
+        __builtin_prefetch(row + x);
+    __builtin_prefetch(row + m_columns.back());
+}
+
+void VisibleRaster::fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target)
+{
     const uint8_t* row
         = frame.grey.data() + static_cast<size_t>(sourceRow) * static_cast<size_t>(frame.width);
     // Locals, so that the compiler need not reload the table through `this` after every store.
     const int32_t* columns = m_columns.data();
     const size_t count = m_columns.size();
     if (m_identityColumns) {
-        const uint8_t* source = row + columns[0];
-        for (size_t x = 0; x < count; ++x)
-            target[x] = levels[source[x]];
+        spreadGreyRow(row + columns[0], count, target);
         return;
     }
-    for (size_t x = 0; x < count; ++x)
-        target[x] = levels[row[columns[x]]];
+    // Zoomed, the levels are gathered into a row first and then spread in vector code: fewer
+    // instructions per pixel than spreading each gathered level on its own.
+    uint8_t* gathered = m_gathered.data();
+    size_t x = 0;
+    for (; x + 4 <= count; x += 4) {
+        gathered[x] = row[columns[x]];
+        gathered[x + 1] = row[columns[x + 1]];
+        gathered[x + 2] = row[columns[x + 2]];
+        gathered[x + 3] = row[columns[x + 3]];
+    }
+    for (; x < count; ++x)
+        gathered[x] = row[columns[x]];
+    spreadGreyRow(gathered, count, target);
 }
 
 void VisibleRaster::fillBinaryRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const

@@ -8,8 +8,8 @@
 #include <vector>
 
 // Builds the visible part of a zoomed frame, nearest neighbour, into one reused image, so that
-// painting costs the visible pixels whatever the zoom. The image is RGB32 filled through a grey
-// lookup table: Qt draws RGB32 onto a window about ten times faster than Grayscale8 or Indexed8,
+// painting costs the visible pixels whatever the zoom. The image is RGB32, each grey level spread
+// to the three colours: Qt draws RGB32 onto a window about ten times faster than Grayscale8 or Indexed8,
 // whose drawing converts every pixel on each paint.
 class VisibleRaster {
 public:
@@ -26,16 +26,25 @@ public:
 
 private:
     void ensureSize(const QSize& size);
-    void fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const;
+    // The column and row tables for the zoom, rectangle and frame size, kept while they stay.
+    void mapIndices(const ImageFrame& frame, double zoom, const QRect& visible);
+    void prefetchGreyRow(const ImageFrame& frame, int32_t sourceRow) const;
+    void fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target);
     void fillBinaryRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const;
 
     QImage m_image;
     std::vector<int32_t> m_columns;
     std::vector<int32_t> m_rows;
+    // A zoomed row's grey levels, gathered before they are spread to RGB32.
+    std::vector<uint8_t> m_gathered;
     // For binary frames: each column's byte offset within a row and its bit mask.
     std::vector<int32_t> m_bytes;
     std::vector<uint8_t> m_masks;
     bool m_identityColumns = false;
+    bool m_mapped = false;
+    double m_mappedZoom = 0.0;
+    QRect m_mappedRect;
+    QSize m_mappedFrameSize;
     std::shared_ptr<const ImageFrame> m_builtFrame;
     double m_builtZoom = 0.0;
     QRect m_builtRect;
