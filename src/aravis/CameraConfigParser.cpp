@@ -16,10 +16,7 @@ const IniSchema& CameraConfigParser::schema()
 
 CameraConfigParser::Result CameraConfigParser::parse(const QString& path)
 {
-    IniDocument document;
-    if (const IniRefusal refusal = schema().read(path, document); refusal.refused())
-        return { CameraConfig(), refusal.code, refusal.reason };
-    return parse(document);
+    return parseIniFile<CameraConfigParser>(path);
 }
 
 CameraConfigParser::Result CameraConfigParser::parse(const IniDocument& document)
@@ -29,25 +26,6 @@ CameraConfigParser::Result CameraConfigParser::parse(const IniDocument& document
     if (!parser.readNumbers() || !parser.readCameras())
         result.config = CameraConfig();
     return result;
-}
-
-bool CameraConfigParser::fail(const IniRefusal& refusal)
-{
-    if (!refusal.refused())
-        return true;
-    m_result.code = refusal.code;
-    m_result.reason = refusal.reason;
-    return false;
-}
-
-template <typename Int>
-bool CameraConfigParser::intKey(QStringView section, QStringView key, int64_t low, int64_t high, Int& target)
-{
-    int64_t value = target;
-    if (!fail(m_document.number(section, key, low, high, value)))
-        return false;
-    target = static_cast<Int>(value);
-    return true;
 }
 
 bool CameraConfigParser::readNumbers()

@@ -3,6 +3,7 @@
 #include "CameraConfig.h"
 #include "IniDocument.h"
 #include "IniRefusal.h"
+#include "IniValueReader.h"
 
 #include <QString>
 #include <QStringView>
@@ -13,7 +14,7 @@ class IniSchema;
 // Reads a camera board's .ini file with the one reader and syntax of every board file
 // (IniSchema over IniFileReader): the camera board's own sections and keys, plain decimal numbers
 // in ranges, and the same open codes as the simulated board. Every refusal names the file and line.
-class CameraConfigParser {
+class CameraConfigParser : private IniValueReader {
 public:
     struct Result {
         CameraConfig config;
@@ -29,16 +30,12 @@ public:
 
 private:
     CameraConfigParser(const IniDocument& document, Result& result)
-        : m_document(document)
+        : IniValueReader(document, result.code, result.reason)
         , m_result(result)
     {
     }
-    bool fail(const IniRefusal& refusal);
-    template <typename Int>
-    bool intKey(QStringView section, QStringView key, int64_t low, int64_t high, Int& target);
     bool readCameras();
     bool readNumbers();
 
-    const IniDocument& m_document;
     Result& m_result;
 };

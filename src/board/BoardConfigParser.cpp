@@ -45,10 +45,7 @@ const QStringList& BoardConfigParser::operationNames()
 
 BoardConfigParser::Result BoardConfigParser::parse(const QString& path)
 {
-    IniDocument document;
-    if (const IniRefusal refusal = schema().read(path, document); refusal.refused())
-        return { BoardConfig(), refusal.code, refusal.reason };
-    return parse(document);
+    return parseIniFile<BoardConfigParser>(path);
 }
 
 BoardConfigParser::Result BoardConfigParser::parse(const IniDocument& document)
@@ -62,30 +59,6 @@ BoardConfigParser::Result BoardConfigParser::parse(const IniDocument& document)
     if (!ok)
         result.config = BoardConfig();
     return result;
-}
-
-bool BoardConfigParser::fail(const IniRefusal& refusal)
-{
-    if (!refusal.refused())
-        return true;
-    m_result.code = refusal.code;
-    m_result.reason = refusal.reason;
-    return false;
-}
-
-bool BoardConfigParser::fail(int32_t code, const QString& reason)
-{
-    return fail(IniRefusal { code, reason });
-}
-
-template <typename Int>
-bool BoardConfigParser::intKey(QStringView section, QStringView key, int64_t low, int64_t high, Int& target)
-{
-    int64_t value = target;
-    if (!fail(m_document.number(section, key, low, high, value)))
-        return false;
-    target = static_cast<Int>(value);
-    return true;
 }
 
 bool BoardConfigParser::readBoard()

@@ -3,6 +3,7 @@
 #include "BoardConfig.h"
 #include "IniDocument.h"
 #include "IniRefusal.h"
+#include "IniValueReader.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,7 @@ class IniSchema;
 // Reads the simulated board's configuration (.ini) file: IniSchema reads it with the one syntax
 // and the board's section and key names, this class checks every value (numbers, ranges, words,
 // sizes) and builds the BoardConfig. Every refusal names the file and the line.
-class BoardConfigParser {
+class BoardConfigParser : private IniValueReader {
 public:
     struct Result {
         BoardConfig config;
@@ -33,14 +34,10 @@ public:
 
 private:
     BoardConfigParser(const IniDocument& document, Result& result)
-        : m_document(document)
+        : IniValueReader(document, result.code, result.reason)
         , m_result(result)
     {
     }
-    bool fail(const IniRefusal& refusal);
-    bool fail(int32_t code, const QString& reason);
-    template <typename Int>
-    bool intKey(QStringView section, QStringView key, int64_t low, int64_t high, Int& target);
     bool readBoard();
     bool readPowerOn();
     bool readTiming();
@@ -48,6 +45,5 @@ private:
     bool readImages(const IniEntry& entry, const QString& folder, QStringList& images);
     bool readFaults();
 
-    const IniDocument& m_document;
     Result& m_result;
 };

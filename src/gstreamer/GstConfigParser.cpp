@@ -16,10 +16,7 @@ const IniSchema& GstConfigParser::schema()
 
 GstConfigParser::Result GstConfigParser::parse(const QString& path)
 {
-    IniDocument document;
-    if (const IniRefusal refusal = schema().read(path, document); refusal.refused())
-        return { GstConfig(), refusal.code, refusal.reason };
-    return parse(document);
+    return parseIniFile<GstConfigParser>(path);
 }
 
 GstConfigParser::Result GstConfigParser::parse(const IniDocument& document)
@@ -31,25 +28,6 @@ GstConfigParser::Result GstConfigParser::parse(const IniDocument& document)
     else
         result.config = GstConfig();
     return result;
-}
-
-bool GstConfigParser::fail(const IniRefusal& refusal)
-{
-    if (!refusal.refused())
-        return true;
-    m_result.code = refusal.code;
-    m_result.reason = refusal.reason;
-    return false;
-}
-
-template <typename Int>
-bool GstConfigParser::intKey(QStringView section, QStringView key, int64_t low, int64_t high, Int& target)
-{
-    int64_t value = target;
-    if (!fail(m_document.number(section, key, low, high, value)))
-        return false;
-    target = static_cast<Int>(value);
-    return true;
 }
 
 bool GstConfigParser::readNumbers()

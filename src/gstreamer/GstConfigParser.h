@@ -3,6 +3,7 @@
 #include "GstConfig.h"
 #include "IniDocument.h"
 #include "IniSchema.h"
+#include "IniValueReader.h"
 
 #include <QString>
 #include <QStringView>
@@ -11,7 +12,7 @@
 // Reads a GStreamer board's .ini file with the one configuration reader and the simulated
 // board's conventions: the same syntax checks, refusal of unknown keys, whole numbers in ranges,
 // and the same open codes; every refusal names the file and the line.
-class GstConfigParser {
+class GstConfigParser : private IniValueReader {
 public:
     struct Result {
         GstConfig config;
@@ -26,17 +27,13 @@ public:
 
 private:
     GstConfigParser(const IniDocument& document, Result& result)
-        : m_document(document)
+        : IniValueReader(document, result.code, result.reason)
         , m_result(result)
     {
     }
-    bool fail(const IniRefusal& refusal);
-    template <typename Int>
-    bool intKey(QStringView section, QStringView key, int64_t low, int64_t high, Int& target);
     bool readNumbers();
     bool readSources();
     bool readSize();
 
-    const IniDocument& m_document;
     Result& m_result;
 };
