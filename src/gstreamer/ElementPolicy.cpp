@@ -1,5 +1,7 @@
 #include "ElementPolicy.h"
 
+#include "ElementWalk.h"
+
 #include <gst/gst.h>
 
 QString ElementPolicy::refusal(GstElement* element)
@@ -18,27 +20,10 @@ QString ElementPolicy::refusal(GstElement* element)
 
 QString ElementPolicy::firstRefused(GstElement* element)
 {
-    QString refused = refusal(element);
-    if (!refused.isEmpty() || !GST_IS_BIN(element))
-        return refused;
-    GstIterator* children = gst_bin_iterate_recurse(GST_BIN(element));
-    GValue item = G_VALUE_INIT;
-    bool done = false;
-    while (!done && refused.isEmpty()) {
-        switch (gst_iterator_next(children, &item)) {
-        case GST_ITERATOR_OK:
-            refused = refusal(GST_ELEMENT(g_value_get_object(&item)));
-            g_value_reset(&item);
-            break;
-        case GST_ITERATOR_RESYNC:
-            gst_iterator_resync(children);
-            break;
-        default:
-            done = true;
-            break;
-        }
-    }
-    g_value_unset(&item);
-    gst_iterator_free(children);
+    QString refused;
+    forEachElement(element, [&](GstElement* inside) {
+        if (refused.isEmpty())
+            refused = refusal(inside);
+    });
     return refused;
 }
