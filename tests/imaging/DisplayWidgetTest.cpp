@@ -220,6 +220,27 @@ TEST_F(DisplayFixture, ScrollBarsOnlyWhenTheZoomedImageIsLarger)
     EXPECT_FALSE(display.verticalScrollBar()->isVisible());
 }
 
+// Catches scroll bars left as the previous image needed them when an image of another size is
+// shown at the same zoom (a freerun's images of one size leave them as they are).
+TEST_F(DisplayFixture, AnImageOfAnotherSizeSetsTheScrollBarsAgain)
+{
+    display.resize(200, 150);
+    showFrame(patternFrame(100, 80));
+    settle();
+    EXPECT_FALSE(display.horizontalScrollBar()->isVisible());
+    showFrame(patternFrame(640, 480));
+    settle();
+    EXPECT_TRUE(display.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(display.horizontalScrollBar()->maximum(), 640 - display.viewport()->width());
+    showFrame(patternFrame(640, 480));
+    settle();
+    EXPECT_EQ(display.horizontalScrollBar()->maximum(), 640 - display.viewport()->width());
+    showFrame(patternFrame(100, 80));
+    settle();
+    EXPECT_FALSE(display.horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(display.verticalScrollBar()->isVisible());
+}
+
 struct BarsCase {
     const char* name;
     int imageWidth;

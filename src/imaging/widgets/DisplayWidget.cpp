@@ -93,8 +93,12 @@ void DisplayWidget::ShowImage(LumoImage& image)
     if (!frame || !isConsistent(*frame))
         throw ComponentError(ErrorNumber::InternalError,
             QStringLiteral("The image's planes do not match its size; nothing shown"));
+    const bool resized = !m_frame || m_frame->width != frame->width || m_frame->height != frame->height;
     m_frame = std::move(frame);
-    updateScrollBars();
+    // Only the image's size counts here: a new zoom or display size updates the bars itself, and
+    // a freerun shows a frame of the same size on every tick.
+    if (resized)
+        updateScrollBars();
     viewport()->update();
     updateReadout();
 }
