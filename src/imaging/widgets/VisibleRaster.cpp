@@ -1,5 +1,6 @@
 #include "VisibleRaster.h"
 
+#include "VectorUnit.h"
 #include "ZoomMapping.h"
 
 #include <cstring>
@@ -41,6 +42,16 @@ void spreadGreyRow(const uint8_t* source, size_t count, uint32_t* target)
 
 } // namespace
 
+VisibleRaster::RowKernel VisibleRaster::fastestKernel()
+{
+    return GreyShuffle::supported() ? RowKernel::Shuffle : RowKernel::Gather;
+}
+
+VisibleRaster::VisibleRaster(RowKernel kernel)
+    : m_kernel(GreyShuffle::supported() ? kernel : RowKernel::Gather)
+{
+}
+
 void VisibleRaster::clear()
 {
     m_builtFrame.reset();
@@ -52,6 +63,8 @@ const QImage& VisibleRaster::build(
 {
     if (framePointer == m_builtFrame && zoom == m_builtZoom && visible == m_builtRect && !m_image.isNull())
         return m_image;
+    // The paint that asks for this has just run Qt's fills.
+    VectorUnit::clearUpperState();
     ensureSize(visible.size());
     m_builtFrame.reset();
     if (visible.isEmpty() || !framePointer)
@@ -97,6 +110,10 @@ void VisibleRaster::mapIndices(const ImageFrame& frame, double zoom, const QRect
     fillIndexTable(m_rows, visible.top(), visible.height(), zoom, frame.height);
     // At zoom 1 the columns run one by one and the lookup can skip the table.
     m_identityColumns = m_columns.back() - m_columns.front() == visible.width() - 1;
+    if (m_kernel == RowKernel::Shuffle && !m_identityColumns)
+        m_shuffle.plan(m_columns, frame.width);
+    else
+        m_shuffle.clear();
     m_gathered.resize(m_columns.size());
     m_bytes.resize(m_columns.size());
     m_masks.resize(m_columns.size());
@@ -137,10 +154,14 @@ void VisibleRaster::fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint
         spreadGreyRow(row + columns[0], count, target);
         return;
     }
-    // Zoomed, the levels are gathered into a row first and then spread in vector code: fewer
-    // instructions per pixel than spreading each gathered level on its own.
+    // Zoomed, the shuffles make what they can; the levels of the rest are gathered into a row
+    // first and then spread in vector code, fewer instructions per pixel than spreading each
+    // gathered level on its own.
+    size_t x = m_shuffle.pixels();
+    if (x > 0)
+        m_shuffle.run(row, target);
+    const size_t first = x;
     uint8_t* gathered = m_gathered.data();
-    size_t x = 0;
     for (; x + 4 <= count; x += 4) {
         gathered[x] = row[columns[x]];
         gathered[x + 1] = row[columns[x + 1]];
@@ -149,7 +170,7 @@ void VisibleRaster::fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint
     }
     for (; x < count; ++x)
         gathered[x] = row[columns[x]];
-    spreadGreyRow(gathered, count, target);
+    spreadGreyRow(gathered + first, count - first, target + first);
 }
 
 void VisibleRaster::fillBinaryRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GreyShuffle.h"
 #include "ImageFrame.h"
 
 #include <QImage>
@@ -13,6 +14,13 @@
 // whose drawing converts every pixel on each paint.
 class VisibleRaster {
 public:
+    // How zoomed grey rows are made: level by level, or by byte shuffles where the CPU has them.
+    enum class RowKernel { Gather, Shuffle };
+    static RowKernel fastestKernel();
+
+    // Shuffle falls back to Gather on a CPU without it.
+    explicit VisibleRaster(RowKernel kernel = fastestKernel());
+
     // `visible` is in zoomed-image screen pixels (0, 0 = the image's top left) and lies within
     // the zoomed extent; the frame must be consistent. The result is valid until the next build.
     // Frames are immutable once published, so the same frame, zoom and rectangle as last time
@@ -32,10 +40,13 @@ private:
     void fillGreyRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target);
     void fillBinaryRow(const ImageFrame& frame, int32_t sourceRow, uint32_t* target) const;
 
+    RowKernel m_kernel;
     QImage m_image;
     std::vector<int32_t> m_columns;
     std::vector<int32_t> m_rows;
-    // A zoomed row's grey levels, gathered before they are spread to RGB32.
+    // The first pixels of a zoomed grey row, when the kernel is Shuffle.
+    GreyShuffle m_shuffle;
+    // The rest of a zoomed row's grey levels, gathered before they are spread to RGB32.
     std::vector<uint8_t> m_gathered;
     // For binary frames: each column's byte offset within a row and its bit mask.
     std::vector<int32_t> m_bytes;
