@@ -10,6 +10,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LUMO_BINARIZE_AVX2 1
+#endif
 
 namespace {
 // Eight 0/1 bytes in a little-endian word (the first pixel in the lowest byte) times this gather
@@ -83,21 +87,95 @@ int32_t packVectorPart(const uint8_t* row, int32_t width, uint8_t level, uint8_t
 #else
 int32_t packVectorPart(const uint8_t*, int32_t, uint8_t, uint8_t*) { return 0; }
 #endif
+
+#if defined(LUMO_BINARIZE_AVX2)
+// Thirty-two pixels to four packed bytes: the same biased compare as above, then the bytes of each
+// group of eight reversed, so that the sign bits gathered in order put the first pixel of a group
+// in the most significant bit of its byte.
+template <bool Add>
+__attribute__((target("avx2"))) int32_t packAvx2(
+    const uint8_t* row, int32_t width, __m256i bias, uint8_t* out)
+{
+    const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4,
+        3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const __m256i loaded = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+        const __m256i biased = Add ? _mm256_adds_epu8(loaded, bias) : _mm256_subs_epu8(loaded, bias);
+        const auto bits = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_shuffle_epi8(biased, reverse)));
+        // Little-endian: the first group's byte is the lowest.
+        std::memcpy(out + x / 8, &bits, sizeof bits);
+    }
+    return x;
+}
+
+__attribute__((target("avx2"))) int32_t packAvx2Part(
+    const uint8_t* row, int32_t width, uint8_t level, uint8_t* out)
+{
+    if (level < 128)
+        return packAvx2<true>(row, width, _mm256_set1_epi8(static_cast<char>(127 - level)), out);
+    return packAvx2<false>(row, width, _mm256_set1_epi8(static_cast<char>(level - 127)), out);
+}
+#else
+int32_t packAvx2Part(const uint8_t*, int32_t, uint8_t, uint8_t*) { return 0; }
+#endif
 } // namespace
 
-void Binarizer::packRow(const uint8_t* row, int32_t width, uint8_t level, uint8_t* out)
+bool Binarizer::runs(Kernel kernel)
 {
-    // SSE2 is part of every x86-64 CPU, so this needs no tuning for the machine.
-    const int32_t done = packVectorPart(row, width, level, out);
+#if defined(__SSE2__)
+    constexpr bool sse2 = true;
+#else
+    constexpr bool sse2 = false;
+#endif
+#if defined(LUMO_BINARIZE_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+#else
+    constexpr bool avx2 = false;
+#endif
+    switch (kernel) {
+    case Kernel::Portable:
+        return true;
+    case Kernel::Sse2:
+        return sse2;
+    case Kernel::Avx2:
+        return avx2;
+    }
+    return false;
+}
+
+Binarizer::Kernel Binarizer::fastest()
+{
+    static const Kernel kernel = runs(Kernel::Avx2) ? Kernel::Avx2
+        : runs(Kernel::Sse2)                        ? Kernel::Sse2
+                                                    : Kernel::Portable;
+    return kernel;
+}
+
+void Binarizer::packRow(const uint8_t* row, int32_t width, uint8_t level, uint8_t* out, Kernel kernel)
+{
+    int32_t done = 0;
+    if (kernel == Kernel::Avx2)
+        done = packAvx2Part(row, width, level, out);
+    else if (kernel == Kernel::Sse2)
+        done = packVectorPart(row, width, level, out);
     packPortable(row + done, width - done, level, out + done / 8);
 }
 
 void Binarizer::binarize(const uint8_t* grey, int32_t width, int32_t height, int32_t level, uint8_t* binary)
 {
+    binarize(grey, width, height, level, binary, fastest());
+}
+
+void Binarizer::binarize(
+    const uint8_t* grey, int32_t width, int32_t height, int32_t level, uint8_t* binary, Kernel kernel)
+{
+    if (!runs(kernel))
+        kernel = Kernel::Portable;
     const auto clamped = static_cast<uint8_t>(std::clamp(level, 0, 255));
     const int32_t rowWidth = std::clamp(width, 0, BoardLimits::kMaxSide);
     const size_t stride = static_cast<size_t>((rowWidth + 7) / 8);
     for (int32_t y = 0; y < height; ++y)
         packRow(grey + static_cast<size_t>(y) * static_cast<size_t>(width), rowWidth, clamped,
-            binary + static_cast<size_t>(y) * stride);
+            binary + static_cast<size_t>(y) * stride, kernel);
 }
