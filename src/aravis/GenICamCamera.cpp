@@ -140,14 +140,12 @@ bool GenICamCamera::start(Outcome& outcome)
     arv_camera_set_acquisition_mode(camera, ARV_ACQUISITION_MODE_CONTINUOUS, &error);
     if (error)
         return refuse("continuous acquisition");
-    const guint payload = arv_camera_get_payload(camera, &error);
-    if (error || payload == 0)
-        return refuse("its payload size");
-    m_handles->stream = arv_camera_create_stream(camera, nullptr, nullptr, &error);
-    if (!m_handles->stream)
-        return refuse("a stream");
-    for (int i = 0; i < kStreamBuffers; ++i)
-        arv_stream_push_buffer(m_handles->stream, arv_buffer_new_allocate(payload));
+    bool silence = false;
+    if (const QString failure = renewStream(*m_handles, silence); !failure.isEmpty()) {
+        m_silent = silence;
+        outcome = { CameraError::FeatureRefusedAtOpen, QStringLiteral("camera %1 %2").arg(m_id, failure) };
+        return false;
+    }
     m_handles->lostHandler
         = g_signal_connect_data(arv_camera_get_device(camera), "control-lost", G_CALLBACK(&onControlLost),
             new std::shared_ptr<std::atomic<bool>>(m_lost), &releaseLostFlag, GConnectFlags(0));
@@ -261,10 +259,14 @@ bool GenICamCamera::setTriggerMode(int32_t mode, const QString& line, QString& r
                                    : QStringLiteral("the trigger line %1").arg(line);
     // Trigger features are commonly locked while the camera streams, so acquisition stops around
     // the change; the stream starts again whatever the camera said to the trigger.
-    auto outcome = std::make_shared<QString>();
+    struct Restart {
+        QString failure;
+        bool streamGone = false;
+    };
+    auto restart = std::make_shared<Restart>();
     reason = command(
         what,
-        [mode, source, wasAcquiring, outcome](ArvCamera* camera, GError** error) {
+        [mode, source, wasAcquiring, restart, handles = m_handles](ArvCamera* camera, GError** error) {
             if (wasAcquiring)
                 arv_camera_stop_acquisition(camera, nullptr);
             if (mode == 0) {
@@ -273,20 +275,54 @@ bool GenICamCamera::setTriggerMode(int32_t mode, const QString& line, QString& r
             } else {
                 arv_camera_set_trigger(camera, source.constData(), error);
             }
+            bool silence = false;
+            if (QString failure = renewStream(*handles, silence); !failure.isEmpty()) {
+                restart->failure = failure;
+                restart->streamGone = true;
+                return;
+            }
             GError* startError = nullptr;
             arv_camera_start_acquisition(camera, &startError);
             if (startError)
-                *outcome = takeError(startError);
+                restart->failure
+                    = QStringLiteral("does not restart acquisition: %1").arg(takeError(startError));
         },
         g_get_monotonic_time() + kCommandBoundUs);
-    m_acquiring = !silent() && outcome->isEmpty();
-    if (reason.isEmpty() && !outcome->isEmpty())
-        reason = QStringLiteral("camera %1 does not restart acquisition: %2").arg(m_id, *outcome);
+    // Without a stream no frame can come: the next grab opens the camera again.
+    if (restart->streamGone)
+        m_silent = true;
+    m_acquiring = !silent() && restart->failure.isEmpty();
+    if (reason.isEmpty() && !restart->failure.isEmpty())
+        reason = QStringLiteral("camera %1 %2").arg(m_id, restart->failure);
     if (!reason.isEmpty())
         return false;
     m_triggerMode = mode;
     m_triggerLine = line;
     return true;
+}
+
+QString GenICamCamera::renewStream(Handles& handles, bool& silence)
+{
+    // A frame begun before the change may still be on its way, or waiting in the socket for
+    // Aravis' receive thread; a new stream takes none of its packets, so the first frame a grab
+    // gets is one of the new mode. The old stream goes first, since letting it go also closes
+    // the camera's stream channel, which the new one opens again.
+    GError* error = nullptr;
+    const auto refused = [&](const char* what) {
+        silence = meansSilence(error);
+        return QStringLiteral("refuses %1: %2").arg(QLatin1String(what), takeError(error));
+    };
+    const guint payload = arv_camera_get_payload(handles.camera, &error);
+    if (error || payload == 0)
+        return refused("its payload size");
+    if (handles.stream)
+        g_object_unref(handles.stream);
+    handles.stream = arv_camera_create_stream(handles.camera, nullptr, nullptr, &error);
+    if (!handles.stream)
+        return refused("a stream");
+    for (int i = 0; i < kStreamBuffers; ++i)
+        arv_stream_push_buffer(handles.stream, arv_buffer_new_allocate(payload));
+    return {};
 }
 
 bool GenICamCamera::setExposure(int32_t microseconds, QString& reason)

@@ -101,6 +101,9 @@ private:
     QString command(const QString& what, std::function<void(ArvCamera*, GError**)> call, int64_t deadlineUs);
     QString refusal(const QString& what) const;
     Outcome lostOutcome() const;
+    // Lets the stream go and makes a new one with its buffers, on the worker; a reason when the
+    // camera refuses, with `silence` set when it did not answer.
+    static QString renewStream(Handles& handles, bool& silence);
 
     QString m_id;
     std::shared_ptr<Handles> m_handles;

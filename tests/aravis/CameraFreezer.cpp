@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <dlfcn.h>
 #include <mutex>
@@ -24,6 +25,8 @@ struct State {
     bool inFrame = false;
     int payloadSent = 0;
     bool stopped = false;
+    bool cutting = false;
+    bool cut = false;
 };
 
 State& state()
@@ -48,6 +51,8 @@ void CameraFreezer::thaw()
     {
         std::lock_guard lock(state().mutex);
         state().armed = false;
+        state().cutting = false;
+        state().cut = false;
     }
     state().changed.notify_all();
 }
@@ -58,26 +63,52 @@ bool CameraFreezer::frozen()
     return state().stopped;
 }
 
-void CameraFreezer::beforeSend(int localPort, const char* packet, size_t size)
+void CameraFreezer::cutStream()
+{
+    std::lock_guard lock(state().mutex);
+    state().cutting = true;
+    state().cut = false;
+    state().inFrame = false;
+    state().payloadSent = 0;
+}
+
+bool CameraFreezer::waitForCut(int timeoutMs)
+{
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    return s.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return s.cut; });
+}
+
+bool CameraFreezer::beforeSend(int localPort, const char* packet, size_t size)
 {
     State& s = state();
     std::unique_lock lock(s.mutex);
     if (localPort == kGvcpPort)
         s.camera = std::this_thread::get_id();
-    if (!s.armed || std::this_thread::get_id() != s.camera)
-        return;
-    if (s.at == At::MidFrame) {
-        // GVSP: status (2 bytes), frame id (2), then the content type in the low seven bits of the next byte.
-        const unsigned char content = localPort != kGvcpPort && size > 4 ? (packet[4] & 0x7f) : 0;
+    if ((!s.armed && !s.cutting) || std::this_thread::get_id() != s.camera)
+        return true;
+    // GVSP: status (2 bytes), frame id (2), then the content type in the low seven bits of the next byte.
+    const unsigned char content = localPort != kGvcpPort && size > 4 ? (packet[4] & 0x7f) : 0;
+    const bool midFrame = s.armed ? s.at == At::MidFrame : true;
+    if (midFrame && !s.cut) {
         if (content == kGvspLeader)
             s.inFrame = true;
         if (!s.inFrame || content != kGvspPayload || ++s.payloadSent <= kPacketsBeforeCut)
-            return;
+            return true;
+    }
+    if (s.cutting) {
+        // Commands are answered; the stream stays cut.
+        if (localPort == kGvcpPort)
+            return true;
+        s.cut = true;
+        s.changed.notify_all();
+        return false;
     }
     s.stopped = true;
     s.changed.notify_all();
     s.changed.wait(lock, [&] { return !s.armed; });
     s.stopped = false;
+    return true;
 }
 
 // Every g_socket_send_to of the process passes here (the executable's definition comes first);
@@ -93,6 +124,7 @@ extern "C" gssize g_socket_send_to(GSocket* socket, GSocketAddress* address, con
             port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(local));
         g_object_unref(local);
     }
-    CameraFreezer::beforeSend(port, buffer, size);
+    if (!CameraFreezer::beforeSend(port, buffer, size))
+        return static_cast<gssize>(size);
     return real(socket, address, buffer, size, cancellable, error);
 }

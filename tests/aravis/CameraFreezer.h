@@ -14,9 +14,17 @@ public:
     };
 
     static void freeze(At at = At::NextPacket);
+    // Ends a freeze or a cut.
     static void thaw();
     // True once the camera thread stands still.
     static bool frozen();
-    // The hook of the interposed g_socket_send_to; blocks the camera's thread while frozen.
-    static void beforeSend(int localPort, const char* packet, size_t size);
+    // Cuts the camera's next frame off on its way: its stream packets after the leader and the
+    // first payload packet are dropped, and so are all it streams after them, while it goes on
+    // answering commands.
+    static void cutStream();
+    // Waits until the cut has dropped a packet, or the milliseconds have passed; true in the former case.
+    static bool waitForCut(int timeoutMs);
+    // The hook of the interposed g_socket_send_to; blocks the camera's thread while frozen, and
+    // says whether the packet goes out.
+    static bool beforeSend(int localPort, const char* packet, size_t size);
 };

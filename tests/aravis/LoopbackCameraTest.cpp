@@ -2,6 +2,7 @@
 #include "BoardError.h"
 #include "CameraBoard.h"
 #include "CameraError.h"
+#include "CameraFreezer.h"
 #include "CameraTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ protected:
         ASSERT_TRUE(m_camera.running()) << "the fake camera could not take the loopback interface";
         m_board.setReasonSink([this](const QString& reason) { m_reasons << reason; });
     }
+    void TearDown() override { CameraFreezer::thaw(); }
 
     int32_t open(const QByteArray& extra = {})
     {
@@ -99,6 +101,22 @@ INSTANTIATE_TEST_SUITE_P(Modes, LoopbackTriggerModes,
     ::testing::Values(TriggerCase { "free running", 0, 0 }, TriggerCase { "software trigger", 1, 0 },
         TriggerCase { "external line without pulses", 2, BoardError::TriggerTimeout }),
     FaultName());
+
+// Catches a frame begun before the trigger mode changed reaching the first grab after it: the
+// frame is cut off on its way, and the external line's grab must report the line's silence, not
+// the old frame (complete, or failed for its lost packets).
+TEST_F(LoopbackCameraBoard, AFrameOnItsWayWhenTheModeChangesIsNotTheTriggeredGrabs)
+{
+    ASSERT_EQ(open(), 0);
+    m_images.bind(m_board);
+    ASSERT_EQ(grab(), 0) << m_reasons.join('\n').toStdString();
+    const auto before = m_images.frame(0);
+    CameraFreezer::cutStream();
+    ASSERT_TRUE(CameraFreezer::waitForCut(5000)) << "the camera sent no frame";
+    m_board.SetTriggerMode(2);
+    EXPECT_EQ(grab(), BoardError::TriggerTimeout) << m_reasons.join('\n').toStdString();
+    EXPECT_EQ(m_images.frame(0), before);
+}
 
 // Catches an exposure that stays in the board instead of reaching the camera's feature.
 TEST_F(LoopbackCameraBoard, ExposureChangeReachesTheCamera)
