@@ -18,6 +18,21 @@ QString ElementPolicy::refusal(GstElement* element)
     return {};
 }
 
+namespace {
+QString factoryName(GstElement* element)
+{
+    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
+    return factory ? QString::fromUtf8(GST_OBJECT_NAME(factory)) : QString();
+}
+} // namespace
+
+QString ElementPolicy::refusalWhenAdded(GstElement* parent, GstElement* element)
+{
+    if (factoryName(parent) == QLatin1String("rtspsrc") && factoryName(element) == QLatin1String("udpsink"))
+        return {};
+    return refusal(element);
+}
+
 QString ElementPolicy::firstRefused(GstElement* element)
 {
     QString refused;

@@ -134,9 +134,9 @@ GstPadProbeReturn onConvertEvent(GstPad*, GstPadProbeInfo* info, gpointer data)
     return GST_PAD_PROBE_OK;
 }
 
-void onElementAdded(GstBin*, GstBin*, GstElement* element, gpointer data)
+void onElementAdded(GstBin*, GstBin* parent, GstElement* element, gpointer data)
 {
-    const QString refused = ElementPolicy::refusal(element);
+    const QString refused = ElementPolicy::refusalWhenAdded(GST_ELEMENT_CAST(parent), element);
     if (refused.isEmpty())
         return;
     BranchContext& context = contextOf(data);

@@ -54,6 +54,21 @@ TEST(RtspBoard, ServerLostAndBack)
     ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
 }
 
+// RTSP as encoders mostly speak it and as the configuration guide writes it, over UDP: the udpsink
+// that rtspsrc adds for its receiver reports to the server is let through, and the channel streams.
+TEST(RtspBoard, StreamsOverUdp)
+{
+    RtspTestServer server;
+    ASSERT_TRUE(server.start());
+    GstRig rig;
+    const QByteArray source = "rtspsrc location=" + server.url().toUtf8() + " latency=0 ! decodebin";
+    ASSERT_EQ(rig.open("[sources]\nchannel0=" + source + "\n", kTiming).reason.toStdString(), "");
+    for (int grab = 0; grab < 2; ++grab) {
+        ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "") << "grab " << grab;
+        EXPECT_GT(rig.frames[0]->level(10, 10), 200);
+    }
+}
+
 // A server that is not there fails Open with GStreamer's own reason, not a hang.
 TEST(RtspBoard, NoServerFailsOpen)
 {
