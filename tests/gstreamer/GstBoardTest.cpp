@@ -4,6 +4,7 @@
 #include "GstError.h"
 #include "GstTestSupport.h"
 #include "ImageBuffer.h"
+#include "LateSinkBin.h"
 #include "SimulatedBoard.h"
 
 #include <QDir>
@@ -318,6 +319,21 @@ TEST(GstBoard, RefusesASinkAddedLater)
         "start_timeout_us=2000000\n");
     EXPECT_EQ(outcome.code, GstError::ElementRefused) << qPrintable(outcome.reason);
     EXPECT_FALSE(QFile::exists(written));
+}
+
+// A sink that a bin adds once the board is running is refused: the pipeline stops and every grab
+// from then on reports 234 naming the sink.
+TEST(GstBoard, RefusesASinkAddedWhileRunning)
+{
+    registerLateSinkBin();
+    GstRig rig;
+    ASSERT_EQ(rig.open("[sources]\nchannel0=lumolatesinkbin\n").reason.toStdString(), "");
+    BoardOutcome outcome;
+    for (int grab = 0; grab < 60 && !outcome.failed(); ++grab)
+        outcome = rig.grab({ 0 });
+    EXPECT_EQ(outcome.code, GstError::ElementRefusedRunning) << qPrintable(outcome.reason);
+    EXPECT_TRUE(outcome.reason.contains(QLatin1String("fakesink"))) << qPrintable(outcome.reason);
+    EXPECT_EQ(rig.grab({ 0 }).code, GstError::ElementRefusedRunning);
 }
 
 // The sample runs anywhere: it opens as its first comment says and grabs all four channels
