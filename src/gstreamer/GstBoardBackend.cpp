@@ -34,7 +34,7 @@ std::vector<FrameStore::Stored> candidates(
 
 GstBoardBackend::GstBoardBackend() = default;
 
-GstBoardBackend::~GstBoardBackend() = default;
+GstBoardBackend::~GstBoardBackend() { close(); }
 
 BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& description)
 {
@@ -42,6 +42,11 @@ BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& descri
     GstConfigParser::Result parsed = GstConfigParser::parse(path);
     if (parsed.code != 0)
         return { parsed.code, parsed.reason };
+    if (!m_release.waitUntilReleased(kReleaseBound))
+        return { GstError::SourceNotStarted,
+            QStringLiteral("the sources of the last Open are still being let go after %1 ms (a device "
+                           "that no longer answers?)")
+                .arg(kReleaseBound.count()) };
     QString why;
     if (!GstRuntime::ensure(why))
         return { GstError::GStreamerUnavailable,
@@ -49,7 +54,7 @@ BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& descri
     m_config = parsed.config;
     m_pipeline = std::make_unique<SourcePipeline>(m_config);
     if (BoardOutcome started = m_pipeline->start(); started.failed()) {
-        m_pipeline.reset();
+        m_release.release(std::move(m_pipeline));
         return started;
     }
     m_delivered.fill(0);
@@ -63,7 +68,7 @@ BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& descri
 
 void GstBoardBackend::close()
 {
-    m_pipeline.reset();
+    m_release.release(std::move(m_pipeline));
     for (FramePool& pool : m_pools)
         pool.clear();
 }

@@ -4,8 +4,10 @@
 #include "FramePool.h"
 #include "FrameStore.h"
 #include "GstConfig.h"
+#include "PipelineRelease.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,9 @@ class SourcePipeline;
 // simulated board does, and never waits longer than its bound.
 class GstBoardBackend : public BoardBackend {
 public:
+    // How long Open waits for the devices of the last Open to be let go.
+    static constexpr std::chrono::milliseconds kReleaseBound { 2000 };
+
     GstBoardBackend();
     ~GstBoardBackend() override;
 
@@ -42,6 +47,9 @@ private:
         int channel, const std::shared_ptr<const ImageFrame>& grey, const BoardSettings& settings);
 
     GstConfig m_config;
+    // Declared before the pipeline, so that a pipeline still here at destruction is handed over
+    // before the release waits for it.
+    PipelineRelease m_release;
     std::unique_ptr<SourcePipeline> m_pipeline;
     // The sequence of the last frame a grab delivered, per channel (trigger mode 0).
     std::array<uint64_t, GstConfig::kChannelSlots> m_delivered {};

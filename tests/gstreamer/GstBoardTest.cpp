@@ -6,6 +6,7 @@
 #include "ImageBuffer.h"
 #include "LateSinkBin.h"
 #include "SimulatedBoard.h"
+#include "StuckSource.h"
 
 #include <QDir>
 #include <chrono>
@@ -334,6 +335,27 @@ TEST(GstBoard, RefusesASinkAddedWhileRunning)
     EXPECT_EQ(outcome.code, GstError::ElementRefusedRunning) << qPrintable(outcome.reason);
     EXPECT_TRUE(outcome.reason.contains(QLatin1String("fakesink"))) << qPrintable(outcome.reason);
     EXPECT_EQ(rig.grab({ 0 }).code, GstError::ElementRefusedRunning);
+}
+
+// A source whose stop hangs (a capture driver that no longer answers) holds neither Close nor the
+// operator: Close returns at once, the next Open says why it cannot start while the old devices
+// are still held, and opens once they are free.
+TEST(GstBoard, CloseReturnsWhileASourceHangsInItsStop)
+{
+    registerStuckSource();
+    GstRig rig;
+    ASSERT_EQ(rig.open("[sources]\nchannel0=lumostucksrc\n").reason.toStdString(), "");
+    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
+    stickSources();
+    const auto start = std::chrono::steady_clock::now();
+    rig.backend.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    const BoardOutcome held = rig.open("[sources]\nchannel0=videotestsrc is-live=true\n");
+    EXPECT_EQ(held.code, GstError::SourceNotStarted) << qPrintable(held.reason);
+    EXPECT_TRUE(held.reason.contains(QLatin1String("still being let go"))) << qPrintable(held.reason);
+    unstickSources();
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true\n").reason.toStdString(), "");
+    EXPECT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
 }
 
 // The sample runs anywhere: it opens as its first comment says and grabs all four channels
