@@ -1,5 +1,7 @@
 #include "StuckSource.h"
 
+#include "TestSourceBin.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <gst/gst.h>
@@ -42,30 +44,14 @@ GstStateChangeReturn changeState(GstElement* element, GstStateChange transition)
 
 void stuckSourceInit(GTypeInstance* instance, gpointer)
 {
-    auto* self = reinterpret_cast<StuckSource*>(instance);
-    GstElement* source = gst_element_factory_make("videotestsrc", nullptr);
-    g_object_set(source, "is-live", TRUE, nullptr);
-    GstElement* caps = gst_element_factory_make("capsfilter", nullptr);
-    GstCaps* grey = gst_caps_from_string("video/x-raw,format=GRAY8,width=64,height=48,framerate=30/1");
-    g_object_set(caps, "caps", grey, nullptr);
-    gst_caps_unref(grey);
-    gst_bin_add_many(GST_BIN(self), source, caps, nullptr);
-    gst_element_link(source, caps);
-    GstPad* target = gst_element_get_static_pad(caps, "src");
-    gst_element_add_pad(GST_ELEMENT(self), gst_ghost_pad_new("src", target));
-    gst_object_unref(target);
+    gst_object_unref(addLiveGreySource(GST_BIN(instance)));
 }
 
 void stuckSourceClassInit(gpointer klass, gpointer)
 {
     g_parentClass = GST_ELEMENT_CLASS(g_type_class_peek_parent(klass));
-    static GstStaticPadTemplate output
-        = GST_STATIC_PAD_TEMPLATE("src", GST_PAD_SRC, GST_PAD_ALWAYS, GST_STATIC_CAPS_ANY);
-    GstElementClass* element = GST_ELEMENT_CLASS(klass);
-    gst_element_class_add_static_pad_template(element, &output);
-    gst_element_class_set_static_metadata(element, "Stuck source", "Source/Video",
-        "A test source whose stop hangs while told to", "lumosample tests");
-    element->change_state = changeState;
+    describeSourceBin(klass, "Stuck source", "A test source whose stop hangs while told to");
+    GST_ELEMENT_CLASS(klass)->change_state = changeState;
 }
 
 GType stuckSourceType()
