@@ -1,6 +1,7 @@
 #include "Binarizer.h"
 
 #include "BoardConfig.h"
+#include "VectorUnit.h"
 
 #include <algorithm>
 #include <array>
@@ -128,18 +129,13 @@ bool Binarizer::runs(Kernel kernel)
 #else
     constexpr bool sse2 = false;
 #endif
-#if defined(LUMO_BINARIZE_AVX2)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-#else
-    constexpr bool avx2 = false;
-#endif
     switch (kernel) {
     case Kernel::Portable:
         return true;
     case Kernel::Sse2:
         return sse2;
     case Kernel::Avx2:
-        return avx2;
+        return VectorUnit::hasAvx2();
     }
     return false;
 }

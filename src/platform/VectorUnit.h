@@ -1,7 +1,11 @@
 #pragma once
 
-// The CPU's vector registers, as the hot loops find them.
+// The CPU's vector unit, as the hot loops find it. The build assumes only the x86-64 baseline
+// (SSE2); the loops that use more ask here at run time. Elsewhere than on x86 every answer is no.
 namespace VectorUnit {
+
+bool hasSsse3();
+bool hasAvx2();
 
 // Marks the upper halves of the vector registers unused (vzeroupper) where the CPU has AVX; does
 // nothing elsewhere. Qt's fills and blends run AVX2 code that leaves them in use, and then the

@@ -1,5 +1,7 @@
 #include "GreyShuffle.h"
 
+#include "VectorUnit.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <tmmintrin.h>
 #define LUMO_GREY_SHUFFLE 1
@@ -10,15 +12,7 @@ namespace {
 constexpr uint8_t kZero = 0x80;
 } // namespace
 
-bool GreyShuffle::supported()
-{
-#if defined(LUMO_GREY_SHUFFLE)
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    return ssse3;
-#else
-    return false;
-#endif
-}
+bool GreyShuffle::supported() { return VectorUnit::hasSsse3(); }
 
 void GreyShuffle::clear()
 {
