@@ -54,7 +54,7 @@ BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& descri
     m_config = parsed.config;
     m_pipeline = std::make_unique<SourcePipeline>(m_config);
     if (BoardOutcome started = m_pipeline->start(); started.failed()) {
-        m_release.release(std::move(m_pipeline));
+        m_release.release(std::move(m_pipeline), kCloseBound);
         return started;
     }
     m_delivered.fill(0);
@@ -68,7 +68,7 @@ BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& descri
 
 void GstBoardBackend::close()
 {
-    m_release.release(std::move(m_pipeline));
+    m_release.release(std::move(m_pipeline), kCloseBound);
     for (FramePool& pool : m_pools)
         pool.clear();
 }

@@ -20,7 +20,9 @@ class SourcePipeline;
 // simulated board does, and never waits longer than its bound.
 class GstBoardBackend : public BoardBackend {
 public:
-    // How long Open waits for the devices of the last Open to be let go.
+    // How long Close waits for its pipeline to be let go before leaving it to the background, and
+    // how long Open waits for the devices of the last Open.
+    static constexpr std::chrono::milliseconds kCloseBound { 500 };
     static constexpr std::chrono::milliseconds kReleaseBound { 2000 };
 
     GstBoardBackend();

@@ -4,33 +4,40 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 class SourcePipeline;
 
-// Lets pipelines go on threads of their own, so that closing the board returns at once even when
-// a device no longer answers (a V4L2 driver that hangs in its stream-off); the next Open waits,
-// within a bound, until the devices of the last one are free again.
+// Lets pipelines go on threads of their own, so that closing the board returns within a bound even
+// when a device no longer answers (a V4L2 driver that hangs in its stream-off); the next Open
+// waits, within a bound, until the devices of the last one are free again.
 class PipelineRelease {
 public:
     PipelineRelease() = default;
-    // Waits for the pipelines still being let go up to kExitBound; a hung one is left to the
-    // process's end.
+    // Waits for the pipelines still being let go up to kExitBound and joins their threads; a hung
+    // one is left to the process's end.
     ~PipelineRelease();
     PipelineRelease(const PipelineRelease&) = delete;
     PipelineRelease& operator=(const PipelineRelease&) = delete;
 
     static constexpr std::chrono::milliseconds kExitBound { 2000 };
 
-    // Returns at once; the pipeline is stopped and freed in the background.
-    void release(std::unique_ptr<SourcePipeline> pipeline);
+    // Stops and frees the pipeline on a thread of its own and waits for that up to `wait`; a
+    // pipeline not let go by then goes on in the background.
+    void release(std::unique_ptr<SourcePipeline> pipeline, std::chrono::milliseconds wait);
     // True once every pipeline handed over has been let go; false when the time ran out first.
     bool waitUntilReleased(std::chrono::milliseconds bound);
 
 private:
+    // Joins the threads once all of them are done, so that none is left running.
+    void joinFinished();
+
     struct State {
         std::mutex mutex;
         std::condition_variable released;
         int pending = 0;
     };
     std::shared_ptr<State> m_state = std::make_shared<State>();
+    std::vector<std::thread> m_threads;
 };
