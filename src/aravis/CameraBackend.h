@@ -59,8 +59,8 @@ private:
     CameraConfig m_config;
     // The settings the cameras hold now, to set back after a refusal.
     BoardSettings m_inForce;
-    std::array<std::unique_ptr<GenICamCamera>, CameraConfig::kChannelSlots> m_cameras;
+    std::array<std::unique_ptr<GenICamCamera>, BoardLimits::kChannelSlots> m_cameras;
     // Cameras being opened again, with the settings they are being given.
-    std::array<std::unique_ptr<CameraReopen>, CameraConfig::kChannelSlots> m_reopens;
-    std::array<BoardSettings, CameraConfig::kChannelSlots> m_reopenSettings;
+    std::array<std::unique_ptr<CameraReopen>, BoardLimits::kChannelSlots> m_reopens;
+    std::array<BoardSettings, BoardLimits::kChannelSlots> m_reopenSettings;
 };

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "BoardLimits.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
 // The configuration of the camera board, as read from its .ini file (docs/board-config.md).
 struct CameraConfig {
-    static constexpr int kChannelSlots = 4;
-
     // One camera identifier per channel; empty for a channel without a camera (it stays black).
-    std::array<QString, kChannelSlots> cameras;
+    std::array<QString, BoardLimits::kChannelSlots> cameras;
     int32_t binLevel = 128;
     // 0 keeps the exposure the camera has.
     int32_t exposureUs = 0;
@@ -21,7 +21,6 @@ struct CameraConfig {
     // The camera's trigger source for external trigger mode.
     QString triggerLine = QStringLiteral("Line0");
 
-    // Type 7 while only channels 0 and 1 name cameras, type 6 once channel 2 or 3 does.
-    int32_t boardType() const { return cameras[2].isEmpty() && cameras[3].isEmpty() ? 7 : 6; }
-    int32_t channelCount() const { return boardType() == 7 ? 2 : 4; }
+    int32_t boardType() const { return BoardLimits::boardTypeOf(cameras); }
+    int32_t channelCount() const { return BoardLimits::channelCount(boardType()); }
 };

@@ -1,7 +1,7 @@
 #include "CameraConfigParser.h"
 
-#include "BoardError.h"
 #include "CameraError.h"
+#include "ConfigError.h"
 #include "IniSchema.h"
 
 #include <QStringList>
@@ -44,11 +44,11 @@ bool CameraConfigParser::readCameras()
     if (const IniEntry* line = m_document.find(u"cameras", u"trigger_line")) {
         if (line->value.isEmpty())
             return fail(m_document.refuse(
-                *line, BoardError::BadValue, QStringLiteral("[cameras] trigger_line is empty")));
+                *line, ConfigError::BadValue, QStringLiteral("[cameras] trigger_line is empty")));
         c.triggerLine = line->value;
     }
     bool any = false;
-    for (int slot = 0; slot < CameraConfig::kChannelSlots; ++slot) {
+    for (int slot = 0; slot < BoardLimits::kChannelSlots; ++slot) {
         const IniEntry* id = m_document.find(u"cameras", QStringLiteral("channel%1").arg(slot));
         if (!id || id->value.isEmpty())
             continue;

@@ -1,11 +1,12 @@
 #include "Binarizer.h"
 
-#include "BoardConfig.h"
+#include "BoardLimits.h"
 #include "VectorUnit.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #if defined(__SSE2__)

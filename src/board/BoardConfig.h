@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardLimits.h"
 #include "ComponentError.h"
 
 #include <QString>
@@ -7,17 +8,12 @@
 #include <array>
 #include <cstdint>
 
-// Limits that keep every allocation of the board bounded, whatever a file says.
-namespace BoardLimits {
-inline constexpr int32_t kMaxSide = 8192;
-// All channels together: four channels of 4096 x 4096, or two of 8192 x 4096.
-inline constexpr int64_t kMaxTotalPixels = int64_t { 64 } * 1024 * 1024;
-inline constexpr int kMaxReplayImagesPerChannel = 16;
+// Limits that keep the replay images' memory bounded, whatever a file says.
+namespace ReplayLimits {
+inline constexpr int kMaxImagesPerChannel = 16;
 // Decoded replay images of all channels together, at the board's size.
-inline constexpr int64_t kMaxReplayPixels = int64_t { 64 } * 1024 * 1024;
-inline constexpr int64_t kMaxConfigBytes = int64_t { 1024 } * 1024;
-inline constexpr int kChannelSlots = 4;
-} // namespace BoardLimits
+inline constexpr int64_t kMaxPixels = int64_t { 64 } * 1024 * 1024;
+} // namespace ReplayLimits
 
 // What one channel shows.
 struct ChannelConfig {
@@ -57,6 +53,5 @@ struct BoardConfig {
     std::array<ChannelConfig, BoardLimits::kChannelSlots> channels;
     FaultConfig faults;
 
-    // Type 7 is the two-channel board; every other type has four channel slots.
-    int32_t channelCount() const { return boardType == 7 ? 2 : 4; }
+    int32_t channelCount() const { return BoardLimits::channelCount(boardType); }
 };

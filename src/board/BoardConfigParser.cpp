@@ -1,7 +1,9 @@
 #include "BoardConfigParser.h"
 
 #include "BoardError.h"
+#include "ConfigError.h"
 #include "IniSchema.h"
+#include "SimulatedError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,7 +119,7 @@ bool BoardConfigParser::readFaults()
         return false;
     if (f.grabError == 0 && (f.grabErrorAfter > 0 || f.grabErrorEvery > 0)) {
         const IniEntry* entry = m_document.find(u"faults", u"grab_error");
-        return fail(m_document.refuse(*entry, BoardError::OutOfRange,
+        return fail(m_document.refuse(*entry, ConfigError::OutOfRange,
             QStringLiteral("[faults] grab_error must not be 0 when grab errors are injected")));
     }
     const IniEntry* operation = m_document.find(u"faults", u"fail_operation");
@@ -126,7 +128,7 @@ bool BoardConfigParser::readFaults()
     const auto found = std::find_if(operationNames().begin(), operationNames().end(),
         [&](const QString& n) { return n.compare(operation->value, Qt::CaseInsensitive) == 0; });
     if (found == operationNames().end())
-        return fail(m_document.refuse(*operation, BoardError::BadValue,
+        return fail(m_document.refuse(*operation, ConfigError::BadValue,
             QStringLiteral("[faults] fail_operation=%1 is no board operation")
                 .arg(IniRefusal::excerpt(operation->value))));
     f.failOperation = *found;
@@ -146,7 +148,7 @@ bool BoardConfigParser::readChannel(int slot, const QString& folder)
         else if (word.compare(QLatin1String("black"), Qt::CaseInsensitive) == 0)
             channel.source = ChannelConfig::Source::Black;
         else
-            return fail(m_document.refuse(*source, BoardError::BadValue,
+            return fail(m_document.refuse(*source, ConfigError::BadValue,
                 QStringLiteral("[%1] source=%2: use pattern, replay or black")
                     .arg(section, IniRefusal::excerpt(word))));
     }
@@ -156,7 +158,7 @@ bool BoardConfigParser::readChannel(int slot, const QString& folder)
     if (channel.source == ChannelConfig::Source::Replay && channel.images.isEmpty()) {
         const QString what = QStringLiteral("[%1] source=replay but images names no image").arg(section);
         const IniEntry* at = images ? images : m_document.find(section, u"source");
-        return fail(m_document.refuse(*at, BoardError::ReplayWithoutImages, what));
+        return fail(m_document.refuse(*at, SimulatedError::ReplayWithoutImages, what));
     }
     return true;
 }
@@ -166,11 +168,11 @@ bool BoardConfigParser::readImages(const IniEntry& entry, const QString& folder,
     // Counted before any name is kept, so that a 1 MiB list of commas costs no more than its text.
     qsizetype names = 0;
     for (const QStringView part : QStringView(entry.value).tokenize(QLatin1Char(','))) {
-        if (!part.trimmed().isEmpty() && ++names > BoardLimits::kMaxReplayImagesPerChannel)
-            return fail(m_document.refuse(entry, BoardError::ReplayTooLarge,
+        if (!part.trimmed().isEmpty() && ++names > ReplayLimits::kMaxImagesPerChannel)
+            return fail(m_document.refuse(entry, SimulatedError::ReplayTooLarge,
                 QStringLiteral("[%1] images lists more than %2 images")
                     .arg(entry.section)
-                    .arg(BoardLimits::kMaxReplayImagesPerChannel)));
+                    .arg(ReplayLimits::kMaxImagesPerChannel)));
     }
     const QDir base(folder);
     for (const QStringView part : QStringView(entry.value).tokenize(QLatin1Char(','))) {

@@ -38,20 +38,20 @@ bool BoardFrontEnd::requireOpen(const char* operation)
 
 bool BoardFrontEnd::validSlot(const char* operation, int32_t channel)
 {
-    if (channel >= 0 && channel < kChannelSlots)
+    if (channel >= 0 && channel < BoardLimits::kChannelSlots)
         return true;
     report(QtWarningMsg,
         QStringLiteral("%1 refused: channel %2 is outside 0..3").arg(QLatin1String(operation)).arg(channel));
     return false;
 }
 
-void BoardFrontEnd::set(
-    const char* operation, BoardSetting setting, int32_t value, Range range, int32_t BoardSettings::*field)
+void BoardFrontEnd::set(const char* operation, BoardSetting setting, int32_t value, BoardLimits::Range range,
+    int32_t BoardSettings::*field)
 {
     m_backend->beforeCall(operation, isOpen());
     if (!requireOpen(operation))
         return;
-    if (value < range.low || value > range.high) {
+    if (!range.contains(value)) {
         report(QtWarningMsg,
             QStringLiteral("%1(%2) refused: outside %3..%4, %5 kept")
                 .arg(QLatin1String(operation))
@@ -170,14 +170,14 @@ void BoardFrontEnd::GetBoardType(int32_t& boardType)
 
 void BoardFrontEnd::SelectChannel(int32_t channel)
 {
-    set("SelectChannel", BoardSetting::Channel, channel, kChannel, &BoardSettings::channel);
+    set("SelectChannel", BoardSetting::Channel, channel, BoardLimits::kChannel, &BoardSettings::channel);
 }
 
 void BoardFrontEnd::GetOffset(int32_t& offset) { get("GetOffset", &BoardSettings::offset, offset); }
 
 void BoardFrontEnd::SetOffset(int32_t offset)
 {
-    set("SetOffset", BoardSetting::Offset, offset, kOffset, &BoardSettings::offset);
+    set("SetOffset", BoardSetting::Offset, offset, BoardLimits::kOffset, &BoardSettings::offset);
 }
 
 void BoardFrontEnd::GetExposure(int32_t& microseconds)
@@ -187,29 +187,33 @@ void BoardFrontEnd::GetExposure(int32_t& microseconds)
 
 void BoardFrontEnd::SetExposure(int32_t microseconds)
 {
-    set("SetExposure", BoardSetting::Exposure, microseconds, kExposureUs, &BoardSettings::exposureUs);
+    set("SetExposure", BoardSetting::Exposure, microseconds, BoardLimits::kExposureUs,
+        &BoardSettings::exposureUs);
 }
 
 void BoardFrontEnd::SetImageType(int32_t imageType)
 {
-    set("SetImageType", BoardSetting::ImageType, imageType, kImageType, &BoardSettings::imageType);
+    set("SetImageType", BoardSetting::ImageType, imageType, BoardLimits::kImageType,
+        &BoardSettings::imageType);
 }
 
 void BoardFrontEnd::GetBinLevel(int32_t& level) { get("GetBinLevel", &BoardSettings::binLevel, level); }
 
 void BoardFrontEnd::SetBinLevel(int32_t level)
 {
-    set("SetBinLevel", BoardSetting::BinLevel, level, kBinLevel, &BoardSettings::binLevel);
+    set("SetBinLevel", BoardSetting::BinLevel, level, BoardLimits::kBinLevel, &BoardSettings::binLevel);
 }
 
 void BoardFrontEnd::SetChannelMode(int32_t mode)
 {
-    set("SetChannelMode", BoardSetting::ChannelMode, mode, kChannelMode, &BoardSettings::channelMode);
+    set("SetChannelMode", BoardSetting::ChannelMode, mode, BoardLimits::kChannelMode,
+        &BoardSettings::channelMode);
 }
 
 void BoardFrontEnd::SetTriggerMode(int32_t mode)
 {
-    set("SetTriggerMode", BoardSetting::TriggerMode, mode, kTriggerMode, &BoardSettings::triggerMode);
+    set("SetTriggerMode", BoardSetting::TriggerMode, mode, BoardLimits::kTriggerMode,
+        &BoardSettings::triggerMode);
 }
 
 void BoardFrontEnd::SetupImage(int32_t& channel, LumoImage& image)
@@ -253,14 +257,14 @@ BoardOutcome BoardFrontEnd::grabOnce()
         return refuseGrab(refused.code,
             QStringLiteral("Grab failed: the last setting was refused (%1)").arg(refused.reason));
     }
-    const std::vector<int> selected
-        = ChannelSelection::captured(m_settings.channelMode, m_settings.channel, channelCount());
+    const std::vector<int> selected = ChannelSelection::captured(
+        m_settings.channelMode, m_settings.channel, BoardLimits::channelCount(m_description.boardType));
     if (selected.empty()) {
         return refuseGrab(BoardError::BadChannelSelection,
             QStringLiteral("Grab refused: channel mode %1 with channel %2 does not fit a %3-channel board")
                 .arg(m_settings.channelMode)
                 .arg(m_settings.channel)
-                .arg(channelCount()));
+                .arg(BoardLimits::channelCount(m_description.boardType)));
     }
     m_channels.clear();
     std::copy_if(selected.begin(), selected.end(), std::back_inserter(m_channels),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardBackend.h"
+#include "BoardLimits.h"
 #include "LumoVideo.h"
 
 #include <QtGlobal>
@@ -22,22 +23,6 @@
 class BoardFrontEnd : public LumoVideo {
 public:
     enum class State { Closed, Open, ImagesBound };
-
-    // The value ranges of the settings; a value outside is refused and the one in force kept.
-    struct Range {
-        int32_t low;
-        int32_t high;
-    };
-    static constexpr Range kOffset { -512, 511 };
-    static constexpr Range kExposureUs { 1, 1000000 };
-    static constexpr Range kImageType { 0, 2 };
-    static constexpr Range kBinLevel { 0, 255 };
-    static constexpr Range kChannelMode { 1, 2 };
-    static constexpr Range kTriggerMode { 0, 2 };
-    // Any channel number is kept: whether it fits the channel mode is known only at the next grab,
-    // since the application sets the mode and the channel one after the other.
-    static constexpr Range kChannel { INT32_MIN, INT32_MAX };
-    static constexpr int kChannelSlots = 4;
 
     explicit BoardFrontEnd(std::unique_ptr<BoardBackend> backend);
     ~BoardFrontEnd() override;
@@ -100,7 +85,7 @@ private:
     void describe(const char* operation, int32_t BoardDescription::*field, int32_t& value);
     void get(const char* operation, int32_t BoardSettings::*field, int32_t& value);
     // Range check, then the backend's own word on the new value; the old value stays on either refusal.
-    void set(const char* operation, BoardSetting setting, int32_t value, Range range,
+    void set(const char* operation, BoardSetting setting, int32_t value, BoardLimits::Range range,
         int32_t BoardSettings::*field);
     void release();
     // The outcome of an Open or Grab: becomes what GetErrorCode and GetErrorReason answer.
@@ -108,7 +93,6 @@ private:
     BoardOutcome openBackend();
     BoardOutcome grabOnce();
     BoardOutcome refuseGrab(int32_t code, const QString& reason);
-    int32_t channelCount() const { return m_description.boardType == 7 ? 2 : 4; }
 
     std::unique_ptr<BoardBackend> m_ownBackend;
     BoardBackend* m_backend = nullptr;
@@ -122,7 +106,7 @@ private:
     BoardSettings m_settings;
     // A setting the backend refused, reported once by the next grab.
     BoardOutcome m_refused;
-    std::array<LumoImage*, kChannelSlots> m_bound {};
+    std::array<LumoImage*, BoardLimits::kChannelSlots> m_bound {};
     std::vector<int> m_channels;
     std::vector<std::shared_ptr<const ImageFrame>> m_frames;
 };

@@ -1,6 +1,6 @@
 #include "IniDocument.h"
 
-#include "BoardError.h"
+#include "ConfigError.h"
 
 #include <limits>
 
@@ -68,9 +68,9 @@ IniRefusal IniDocument::number(
     const Decimal form = readDecimal(entry->value, parsed);
     if (form == Decimal::NotDecimal)
         return refuse(
-            *entry, BoardError::BadValue, QStringLiteral("%1 is not a plain decimal number").arg(shown));
+            *entry, ConfigError::BadValue, QStringLiteral("%1 is not a plain decimal number").arg(shown));
     if (form == Decimal::TooLarge || parsed < low || parsed > high)
-        return refuse(*entry, BoardError::OutOfRange,
+        return refuse(*entry, ConfigError::OutOfRange,
             QStringLiteral("%1 is outside %2..%3").arg(shown).arg(low).arg(high));
     value = parsed;
     return {};

@@ -1,7 +1,6 @@
 #include "IniFileReader.h"
 
-#include "BoardConfig.h"
-#include "BoardError.h"
+#include "ConfigError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -117,7 +116,7 @@ private:
         IniEntry found;
         found.key = QString::fromLatin1(key.toByteArray().toLower());
         if (m_section.isEmpty())
-            return { BoardError::UnknownKey,
+            return { ConfigError::UnknownKey,
                 QStringLiteral("key %1 before the first [section]").arg(found.key) };
         found.section = m_section;
         // Not QString::fromUtf8, which would drop a byte order mark at the value's start.
@@ -126,7 +125,7 @@ private:
         return m_visitor.entry(found);
     }
 
-    static IniRefusal syntax(const QString& what) { return { BoardError::ConfigSyntax, what }; }
+    static IniRefusal syntax(const QString& what) { return { ConfigError::ConfigSyntax, what }; }
 
     IniVisitor& m_visitor;
     QString m_section;
@@ -141,20 +140,20 @@ IniRefusal IniFileReader::load(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
     if (path.trimmed().isEmpty())
-        return { BoardError::NoConfigPath, QStringLiteral("no configuration file given") };
+        return { ConfigError::NoConfigPath, QStringLiteral("no configuration file given") };
     const QFileInfo info(path);
     if (!info.exists())
         return IniRefusal::ofFile(
-            BoardError::ConfigMissing, path, QStringLiteral("configuration file not found"));
+            ConfigError::ConfigMissing, path, QStringLiteral("configuration file not found"));
     // Only a regular file: a folder, a FIFO (whose open would block) or a device is refused unopened.
     if (!info.isFile())
         return IniRefusal::ofFile(
-            BoardError::ConfigUnreadable, path, QStringLiteral("configuration file is not a regular file"));
+            ConfigError::ConfigUnreadable, path, QStringLiteral("configuration file is not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return IniRefusal::ofFile(BoardError::ConfigUnreadable, path,
+        return IniRefusal::ofFile(ConfigError::ConfigUnreadable, path,
             QStringLiteral("configuration file unreadable (%1)").arg(file.errorString()));
-    constexpr qsizetype kLimit = BoardLimits::kMaxConfigBytes;
+    constexpr qsizetype kLimit = kMaxBytes;
     // Read in chunks up to one byte past the limit, whatever size the file claims.
     while (bytes.size() <= kLimit) {
         const qsizetype had = bytes.size();
@@ -162,7 +161,7 @@ IniRefusal IniFileReader::load(const QString& path, QByteArray& bytes)
         const qint64 got = file.read(bytes.data() + had, bytes.size() - had);
         if (got < 0) {
             bytes.clear();
-            return IniRefusal::ofFile(BoardError::ConfigUnreadable, path,
+            return IniRefusal::ofFile(ConfigError::ConfigUnreadable, path,
                 QStringLiteral("configuration file could not be read (%1)").arg(file.errorString()));
         }
         bytes.resize(had + got);
@@ -171,7 +170,7 @@ IniRefusal IniFileReader::load(const QString& path, QByteArray& bytes)
     }
     if (bytes.size() > kLimit) {
         bytes.clear();
-        return IniRefusal::ofFile(BoardError::ConfigUnreadable, path,
+        return IniRefusal::ofFile(ConfigError::ConfigUnreadable, path,
             QStringLiteral("configuration file larger than %1 bytes").arg(kLimit));
     }
     return {};

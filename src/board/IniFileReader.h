@@ -11,7 +11,7 @@
 // the syntax in docs/board-config.md ("File format"). Values stay plain text; nothing is unpacked,
 // nothing is split, nothing is looked up. It refuses, naming the file and the line:
 //   101 no path, 102 no such file, 103 not a readable regular file, larger than
-//   BoardLimits::kMaxConfigBytes (whatever size the file claims) or a read error;
+//   kMaxBytes (whatever size the file claims) or a read error;
 //   104 a line that breaks the syntax (no "=", stray characters, a NUL byte or another control
 //   character, a CR without LF, invalid UTF-8, an unclosed or nameless [section]);
 //   105 a key=value line before the first [section].
@@ -22,6 +22,9 @@
 // value (BackendChoice) passes its own IniVisitor to read().
 class IniFileReader {
 public:
+    // The largest file read: far above any real configuration, so that memory stays bounded.
+    static constexpr qsizetype kMaxBytes = qsizetype { 1024 } * 1024;
+
     // Reads the file at path and hands every section line and entry to visitor in file order.
     static IniRefusal read(const QString& path, IniVisitor& visitor);
     // The same over bytes already read; path only names the file in reasons.

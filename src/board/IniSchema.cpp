@@ -1,6 +1,6 @@
 #include "IniSchema.h"
 
-#include "BoardError.h"
+#include "ConfigError.h"
 #include "IniFileReader.h"
 #include "IniVisitor.h"
 
@@ -20,9 +20,9 @@ public:
     IniRefusal section(const QString& name, int line) override
     {
         if (!m_schema.knowsSection(name))
-            return { BoardError::UnknownKey, QStringLiteral("unknown section [%1]").arg(name) };
+            return { ConfigError::UnknownKey, QStringLiteral("unknown section [%1]").arg(name) };
         if (const auto seen = m_sectionLines.constFind(name); seen != m_sectionLines.cend())
-            return { BoardError::ConfigSyntax,
+            return { ConfigError::ConfigSyntax,
                 QStringLiteral("[%1] is given a second time (first on line %2; names are case-insensitive)")
                     .arg(name)
                     .arg(*seen) };
@@ -33,12 +33,12 @@ public:
     IniRefusal entry(const IniEntry& entry) override
     {
         if (!m_schema.knowsKey(entry.section, entry.key))
-            return { BoardError::UnknownKey,
+            return { ConfigError::UnknownKey,
                 QStringLiteral("unknown key %1 in [%2]").arg(entry.key, entry.section) };
         // Sections come once each, so a repeat can only be within the current one.
         for (const IniEntry& earlier : m_entries) {
             if (earlier.section == entry.section && earlier.key == entry.key)
-                return { BoardError::ConfigSyntax,
+                return { ConfigError::ConfigSyntax,
                     QStringLiteral(
                         "%1 is given a second time in [%2] (first on line %3; names are case-insensitive)")
                         .arg(entry.key, entry.section)

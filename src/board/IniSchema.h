@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigError.h"
 #include "IniDocument.h"
 #include "IniRefusal.h"
 
@@ -22,7 +23,7 @@
 //   int64_t waitUs = 1000; // the default, kept when the key is left out
 //   IniRefusal bad = document.number(u"timing", u"wait_us", 0, 5000000, waitUs);
 //   if (const IniEntry* source = document.find(u"sources", u"channel0"); source && !known(source->value))
-//       bad = document.refuse(*source, BoardError::BadValue, QStringLiteral("[sources] channel0=..."));
+//       bad = document.refuse(*source, ConfigError::BadValue, QStringLiteral("[sources] channel0=..."));
 // Every value is the plain text of its line: the parser decides what it may be.
 class IniSchema {
 public:

@@ -2,9 +2,9 @@
 
 #include "Binarizer.h"
 #include "BoardConfig.h"
-#include "BoardError.h"
 #include "LevelTable.h"
 #include "PackedBits.h"
+#include "SimulatedError.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -26,12 +26,12 @@ ReplaySource::Result ReplaySource::decode(
     const QString& path, int32_t width, int32_t height, std::vector<uint8_t>& plane)
 {
     if (!QFileInfo(path).isFile())
-        return { BoardError::ReplayUnreadable, QStringLiteral("replay image not found: %1").arg(path) };
+        return { SimulatedError::ReplayUnreadable, QStringLiteral("replay image not found: %1").arg(path) };
     QImageReader reader(path);
     reader.setAllocationLimit(kAllocationLimitMb);
     // The header gives the size; a file that claims more than the limit is refused undecoded.
     if (tooLarge(reader.size()))
-        return { BoardError::ReplayTooLarge,
+        return { SimulatedError::ReplayTooLarge,
             QStringLiteral("replay image %1 is %2 x %3, larger than %4 x %4")
                 .arg(path)
                 .arg(reader.size().width())
@@ -39,10 +39,10 @@ ReplaySource::Result ReplaySource::decode(
                 .arg(BoardLimits::kMaxSide) };
     const QImage decoded = reader.read();
     if (decoded.isNull())
-        return { BoardError::ReplayUnreadable,
+        return { SimulatedError::ReplayUnreadable,
             QStringLiteral("replay image %1 unreadable: %2").arg(path, reader.errorString()) };
     if (tooLarge(decoded.size()))
-        return { BoardError::ReplayTooLarge,
+        return { SimulatedError::ReplayTooLarge,
             QStringLiteral("replay image %1 is larger than %2 x %2").arg(path).arg(BoardLimits::kMaxSide) };
     const QImage grey = decoded.convertToFormat(QImage::Format_Grayscale8);
     plane.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -66,9 +66,9 @@ ReplaySource::Result ReplaySource::load(
     for (const QString& path : paths) {
         if (pixels > pixelBudget) {
             m_frames.clear();
-            return { BoardError::ReplayTooLarge,
+            return { SimulatedError::ReplayTooLarge,
                 QStringLiteral("replay images exceed %1 pixels in all at %2 x %3")
-                    .arg(BoardLimits::kMaxReplayPixels)
+                    .arg(ReplayLimits::kMaxPixels)
                     .arg(width)
                     .arg(height) };
         }

@@ -59,7 +59,7 @@ BoardOutcome SimulatedBackend::open(const QString& path, BoardDescription& descr
 
 BoardOutcome SimulatedBackend::loadReplays()
 {
-    int64_t budget = BoardLimits::kMaxReplayPixels;
+    int64_t budget = ReplayLimits::kMaxPixels;
     for (size_t slot = 0; slot < m_replays.size(); ++slot) {
         const ChannelConfig& channel = m_config.channels[slot];
         if (channel.source != ChannelConfig::Source::Replay)

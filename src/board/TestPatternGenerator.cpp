@@ -1,7 +1,7 @@
 #include "TestPatternGenerator.h"
 
 #include "Binarizer.h"
-#include "BoardConfig.h"
+#include "BoardLimits.h"
 #include "DigitGlyphs.h"
 
 #include <algorithm>

@@ -179,7 +179,7 @@ BoardOutcome GstBoardBackend::capture(const std::vector<int>& channels, const Bo
                 "Grab failed: external trigger mode needs a trigger line, which GStreamer sources lack") };
     std::vector<int> sourced;
     for (int channel : channels) {
-        if (channel >= 0 && channel < GstConfig::kChannelSlots
+        if (channel >= 0 && channel < BoardLimits::kChannelSlots
             && !m_config.sources[static_cast<size_t>(channel)].isEmpty())
             sourced.push_back(channel);
     }

@@ -54,7 +54,7 @@ private:
     PipelineRelease m_release;
     std::unique_ptr<SourcePipeline> m_pipeline;
     // The sequence of the last frame a grab delivered, per channel (trigger mode 0).
-    std::array<uint64_t, GstConfig::kChannelSlots> m_delivered {};
-    std::array<FramePool, GstConfig::kChannelSlots> m_pools;
+    std::array<uint64_t, BoardLimits::kChannelSlots> m_delivered {};
+    std::array<FramePool, BoardLimits::kChannelSlots> m_pools;
     std::vector<uint8_t> m_scratch;
 };

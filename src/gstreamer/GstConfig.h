@@ -1,18 +1,18 @@
 #pragma once
 
+#include "BoardLimits.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
 // The configuration of the GStreamer board, as read from its .ini file (docs/board-config.md).
 struct GstConfig {
-    static constexpr int kChannelSlots = 4;
-
     // One source per channel in gst-launch syntax without a sink; empty for a channel without a
     // source (it stays black).
-    std::array<QString, kChannelSlots> sources;
+    std::array<QString, BoardLimits::kChannelSlots> sources;
     // Where each description stands in the file, for the operator's message; 0 when unknown.
-    std::array<int, kChannelSlots> sourceLines {};
+    std::array<int, BoardLimits::kChannelSlots> sourceLines {};
     // The folder of the .ini file: relative file locations in the descriptions are taken from it.
     QString folder;
     int32_t width = 640;
@@ -27,7 +27,6 @@ struct GstConfig {
     // What Open waits for every source's first frame.
     int64_t startTimeoutUs = 10000000;
 
-    // Type 7 while only channels 0 and 1 have sources, type 6 once channel 2 or 3 has one.
-    int32_t boardType() const { return sources[2].isEmpty() && sources[3].isEmpty() ? 7 : 6; }
-    int32_t channelCount() const { return boardType() == 7 ? 2 : 4; }
+    int32_t boardType() const { return BoardLimits::boardTypeOf(sources); }
+    int32_t channelCount() const { return BoardLimits::channelCount(boardType()); }
 };

@@ -1,7 +1,7 @@
 #include "GstConfigParser.h"
 
-#include "BoardConfig.h"
 #include "BoardError.h"
+#include "BoardLimits.h"
 #include "GstError.h"
 
 #include <QFileInfo>
@@ -49,7 +49,7 @@ bool GstConfigParser::readSources()
 {
     GstConfig& c = m_result.config;
     bool any = false;
-    for (int slot = 0; slot < GstConfig::kChannelSlots; ++slot) {
+    for (int slot = 0; slot < BoardLimits::kChannelSlots; ++slot) {
         const IniEntry* entry = m_document.find(u"sources", QStringLiteral("channel%1").arg(slot));
         if (!entry || entry->value.isEmpty())
             continue;

@@ -49,7 +49,7 @@ GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
 
 SourcePipeline::SourcePipeline(const GstConfig& config)
     : m_config(config)
-    , m_store(std::make_shared<FrameStore>(GstConfig::kChannelSlots))
+    , m_store(std::make_shared<FrameStore>(BoardLimits::kChannelSlots))
 {
 }
 
@@ -74,7 +74,7 @@ BoardOutcome SourcePipeline::build()
     gst_bus_set_sync_handler(
         bus, onMessage, new StoreRef(m_store), [](gpointer data) { delete static_cast<StoreRef*>(data); });
     gst_object_unref(bus);
-    for (int channel = 0; channel < GstConfig::kChannelSlots; ++channel) {
+    for (int channel = 0; channel < BoardLimits::kChannelSlots; ++channel) {
         if (m_config.sources[static_cast<size_t>(channel)].isEmpty())
             continue;
         auto& slot = m_channels[static_cast<size_t>(channel)];
@@ -133,7 +133,7 @@ BoardOutcome SourcePipeline::waitForFirstFrames()
             if (failed(pipeline, -1))
                 return true;
             bool all = true;
-            for (int channel = 0; channel < GstConfig::kChannelSlots; ++channel) {
+            for (int channel = 0; channel < BoardLimits::kChannelSlots; ++channel) {
                 if (m_config.sources[static_cast<size_t>(channel)].isEmpty())
                     continue;
                 const FrameStore::Channel& c = channels[static_cast<size_t>(channel)];
@@ -152,7 +152,7 @@ BoardOutcome SourcePipeline::waitForFirstFrames()
         QStringList silent;
         m_store->wait(std::chrono::steady_clock::now(),
             [&](const std::vector<FrameStore::Channel>& channels, const FrameStore::Channel&) {
-                for (int channel = 0; channel < GstConfig::kChannelSlots; ++channel) {
+                for (int channel = 0; channel < BoardLimits::kChannelSlots; ++channel) {
                     if (!m_config.sources[static_cast<size_t>(channel)].isEmpty()
                         && channels[static_cast<size_t>(channel)].recent.empty())
                         silent << QString::number(channel);

@@ -33,5 +33,5 @@ private:
     GstConfig m_config;
     std::shared_ptr<FrameStore> m_store;
     GstElement* m_pipeline = nullptr;
-    std::array<std::unique_ptr<SourceChannel>, GstConfig::kChannelSlots> m_channels;
+    std::array<std::unique_ptr<SourceChannel>, BoardLimits::kChannelSlots> m_channels;
 };

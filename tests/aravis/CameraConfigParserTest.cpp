@@ -1,8 +1,8 @@
 #include "CameraConfigParser.h"
 #include "BackendChoice.h"
-#include "BoardError.h"
 #include "CameraError.h"
 #include "CameraTestSupport.h"
+#include "ConfigError.h"
 
 #include <gtest/gtest.h>
 
@@ -32,31 +32,32 @@ TEST_P(CameraFiles, GiveTheirOpenCode)
 INSTANTIATE_TEST_SUITE_P(Files, CameraFiles,
     ::testing::Values(
         ParseCase { "a good file", "[board]\nbackend=aravis\n[cameras]\nchannel1=Basler-1234\n", 0 },
-        ParseCase { "a stray line", "[cameras]\nchannel0=A\noops\n", BoardError::ConfigSyntax },
-        ParseCase { "a misspelt key", "[cameras]\nchanel0=A\n", BoardError::UnknownKey },
+        ParseCase { "a stray line", "[cameras]\nchannel0=A\noops\n", ConfigError::ConfigSyntax },
+        ParseCase { "a misspelt key", "[cameras]\nchanel0=A\n", ConfigError::UnknownKey },
         ParseCase {
-            "an empty unknown section", "[cameras]\nchannel0=A\n[channel0]\n", BoardError::UnknownKey },
+            "an empty unknown section", "[cameras]\nchannel0=A\n[channel0]\n", ConfigError::UnknownKey },
         ParseCase { "a camera named twice for one channel", "[cameras]\nchannel0=A\nCHANNEL0=B\n",
-            BoardError::ConfigSyntax },
+            ConfigError::ConfigSyntax },
         ParseCase { "cameras given twice", "[cameras]\nchannel0=A\n[Cameras]\nchannel1=B\n",
-            BoardError::ConfigSyntax },
+            ConfigError::ConfigSyntax },
         ParseCase {
-            "a NUL byte in an id", QByteArray("[cameras]\nchannel0=A\0B\n", 22), BoardError::ConfigSyntax },
+            "a NUL byte in an id", QByteArray("[cameras]\nchannel0=A\0B\n", 22), ConfigError::ConfigSyntax },
         ParseCase { "a number with a plus sign", "[cameras]\nchannel0=A\n[power_on]\nbin_level=+7\n",
-            BoardError::BadValue },
+            ConfigError::BadValue },
         ParseCase { "a huge number", "[cameras]\nchannel0=A\n[timing]\ngrab_margin_us=99999999999999999999\n",
-            BoardError::OutOfRange },
+            ConfigError::OutOfRange },
         ParseCase {
-            "a simulated board key", "[cameras]\nchannel0=A\n[board]\nwidth=640\n", BoardError::UnknownKey },
+            "a simulated board key", "[cameras]\nchannel0=A\n[board]\nwidth=640\n", ConfigError::UnknownKey },
         ParseCase { "words for a number", "[cameras]\nchannel0=A\n[power_on]\nbin_level=high\n",
-            BoardError::BadValue },
+            ConfigError::BadValue },
         ParseCase { "an offset beyond the slider", "[cameras]\nchannel0=A\n[power_on]\noffset=512\n",
-            BoardError::OutOfRange },
+            ConfigError::OutOfRange },
         ParseCase { "a margin too short to get any frame",
-            "[cameras]\nchannel0=A\n[timing]\ngrab_margin_us=0\n", BoardError::OutOfRange },
+            "[cameras]\nchannel0=A\n[timing]\ngrab_margin_us=0\n", ConfigError::OutOfRange },
         ParseCase { "an unbounded trigger wait",
-            "[cameras]\nchannel0=A\n[timing]\ntrigger_timeout_us=5000001\n", BoardError::OutOfRange },
-        ParseCase { "an empty trigger line", "[cameras]\nchannel0=A\ntrigger_line=\n", BoardError::BadValue },
+            "[cameras]\nchannel0=A\n[timing]\ntrigger_timeout_us=5000001\n", ConfigError::OutOfRange },
+        ParseCase {
+            "an empty trigger line", "[cameras]\nchannel0=A\ntrigger_line=\n", ConfigError::BadValue },
         ParseCase {
             "no camera", "[board]\nbackend=aravis\n[cameras]\nchannel0=\n", CameraError::NoCameraNamed },
         ParseCase {
@@ -88,8 +89,8 @@ TEST(CameraConfigParser, ReadsEveryKey)
 TEST(CameraConfigParser, MissingFileGivesTheBoardsCode)
 {
     EXPECT_EQ(
-        CameraConfigParser::parse(QStringLiteral("/nonexistent/board.ini")).code, BoardError::ConfigMissing);
-    EXPECT_EQ(CameraConfigParser::parse(QString()).code, BoardError::NoConfigPath);
+        CameraConfigParser::parse(QStringLiteral("/nonexistent/board.ini")).code, ConfigError::ConfigMissing);
+    EXPECT_EQ(CameraConfigParser::parse(QString()).code, ConfigError::NoConfigPath);
 }
 
 struct BackendCase {

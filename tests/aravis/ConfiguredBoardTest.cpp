@@ -3,6 +3,7 @@
 #include "BoardError.h"
 #include "CameraError.h"
 #include "CameraTestSupport.h"
+#include "ConfigError.h"
 
 #include <gtest/gtest.h>
 
@@ -101,10 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfiguredRefusals,
     ::testing::Values(
         RefusalCase { "an unknown backend", "[board]\nbackend=gige\n", CameraError::UnknownBackend },
         RefusalCase {
-            "a camera file with a syntax error", "[board\nbackend=aravis\n", BoardError::ConfigSyntax },
+            "a camera file with a syntax error", "[board\nbackend=aravis\n", ConfigError::ConfigSyntax },
         RefusalCase { "a camera that is not there", cameraIni({ "nowhere" }), CameraError::CameraNotFound },
-        RefusalCase {
-            "a simulated file that fails", "[board]\nbackend=simulated\nwidth=0\n", BoardError::OutOfRange }),
+        RefusalCase { "a simulated file that fails", "[board]\nbackend=simulated\nwidth=0\n",
+            ConfigError::OutOfRange }),
     FaultName());
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "BoardConfigParser.h"
 #include "BoardError.h"
 #include "BoardTestSupport.h"
+#include "ConfigError.h"
+#include "IniFileReader.h"
+#include "SimulatedError.h"
 
 #include <gtest/gtest.h>
 #include <string_view>
@@ -26,63 +29,65 @@ const ConfigCase kCases[] = {
     { "SemicolonEndsALine", "[board]\ntype=7 ; two channels\n", BoardError::None },
     { "HashAfterABlankIsAComment", "[board]\nwidth=64 # pixels\n", BoardError::None },
     { "HashLineIsAComment", "# a comment: width=10000\n[board]\n", BoardError::None },
-    { "SemicolonInsideAValueIsText", "[board]\ntype=7;two\n", BoardError::BadValue, 2 },
+    { "SemicolonInsideAValueIsText", "[board]\ntype=7;two\n", ConfigError::BadValue, 2 },
     { "SpacesAroundEquals", "[board]\ntype = 6\nwidth = 64\n", BoardError::None },
     { "AnyBoardTypeOpens", "[board]\ntype=-3\n", BoardError::None },
     { "LargestSideOnTwoChannels", "[board]\ntype=7\nwidth=8192\nheight=4096\n", BoardError::None },
-    { "StrayLine", "[board]\ntype=6\nwidth\n", BoardError::ConfigSyntax, 3 },
-    { "LineWithoutEqualsBeforeAComment", "[board]\nwidth 10000 ; note x=1\n", BoardError::ConfigSyntax, 2 },
-    { "CarriageReturnOnlyLineEnds", "[board]\rwidth=10000\r", BoardError::ConfigSyntax, 1 },
+    { "StrayLine", "[board]\ntype=6\nwidth\n", ConfigError::ConfigSyntax, 3 },
+    { "LineWithoutEqualsBeforeAComment", "[board]\nwidth 10000 ; note x=1\n", ConfigError::ConfigSyntax, 2 },
+    { "CarriageReturnOnlyLineEnds", "[board]\rwidth=10000\r", ConfigError::ConfigSyntax, 1 },
     { "NulInsideANumber",
         "[board]\nwidth=64\0"
         "0\n"sv,
-        BoardError::ConfigSyntax, 2 },
-    { "UnclosedSection", "[board\ntype=6\n", BoardError::ConfigSyntax, 1 },
+        ConfigError::ConfigSyntax, 2 },
+    { "UnclosedSection", "[board\ntype=6\n", ConfigError::ConfigSyntax, 1 },
     { "SectionInThreeCases", "[Board]\nwidth=64\n[board]\nWidth=10000\n[BOARD]\nWIDTH=32\n",
-        BoardError::ConfigSyntax, 3 },
-    { "KeyInTwoCases", "[board]\nWidth=10000\nwidth=64\n", BoardError::ConfigSyntax, 3 },
-    { "UnknownKey", "[board]\ntipe=6\n", BoardError::UnknownKey, 2 },
-    { "UnknownSection", "[camera]\ntype=6\n", BoardError::UnknownKey, 1 },
-    { "KeyOutsideSection", "type=6\n", BoardError::UnknownKey, 1 },
-    { "ChannelSlotBeyondThree", "[channel4]\nsource=pattern\n", BoardError::UnknownKey, 1 },
-    { "EmptyUnknownChannel", "[board]\n[channel4]\n", BoardError::UnknownKey, 2 },
-    { "EmptyMisspeltChannel", "[chanel0]\n", BoardError::UnknownKey, 1 },
-    { "EmptyMisspeltTiming", "[timming]\n", BoardError::UnknownKey, 1 },
-    { "CameraKeyInASimulatedFile", "[cameras]\nchannel0=A\n", BoardError::UnknownKey, 1 },
-    { "NotANumber", "[board]\nwidth=wide\n", BoardError::BadValue, 2 },
-    { "FractionIsNoWholeNumber", "[power_on]\nexposure_us=1.5\n", BoardError::BadValue, 2 },
-    { "ListWhereNumberWanted", "[board]\nwidth=1,2\n", BoardError::BadValue, 2 },
-    { "ByteArrayIsText", "[board]\nwidth=@ByteArray(640)\n", BoardError::BadValue, 2 },
-    { "VariantIsText", "[board]\nwidth=@Variant(\\0\\0\\0H\\x7f\\xff\\xff\\xff)\n", BoardError::BadValue, 2 },
-    { "EscapedDigitsAreText", "[board]\nwidth=\\x36\\x34\n", BoardError::BadValue, 2 },
+        ConfigError::ConfigSyntax, 3 },
+    { "KeyInTwoCases", "[board]\nWidth=10000\nwidth=64\n", ConfigError::ConfigSyntax, 3 },
+    { "UnknownKey", "[board]\ntipe=6\n", ConfigError::UnknownKey, 2 },
+    { "UnknownSection", "[camera]\ntype=6\n", ConfigError::UnknownKey, 1 },
+    { "KeyOutsideSection", "type=6\n", ConfigError::UnknownKey, 1 },
+    { "ChannelSlotBeyondThree", "[channel4]\nsource=pattern\n", ConfigError::UnknownKey, 1 },
+    { "EmptyUnknownChannel", "[board]\n[channel4]\n", ConfigError::UnknownKey, 2 },
+    { "EmptyMisspeltChannel", "[chanel0]\n", ConfigError::UnknownKey, 1 },
+    { "EmptyMisspeltTiming", "[timming]\n", ConfigError::UnknownKey, 1 },
+    { "CameraKeyInASimulatedFile", "[cameras]\nchannel0=A\n", ConfigError::UnknownKey, 1 },
+    { "NotANumber", "[board]\nwidth=wide\n", ConfigError::BadValue, 2 },
+    { "FractionIsNoWholeNumber", "[power_on]\nexposure_us=1.5\n", ConfigError::BadValue, 2 },
+    { "ListWhereNumberWanted", "[board]\nwidth=1,2\n", ConfigError::BadValue, 2 },
+    { "ByteArrayIsText", "[board]\nwidth=@ByteArray(640)\n", ConfigError::BadValue, 2 },
+    { "VariantIsText", "[board]\nwidth=@Variant(\\0\\0\\0H\\x7f\\xff\\xff\\xff)\n", ConfigError::BadValue,
+        2 },
+    { "EscapedDigitsAreText", "[board]\nwidth=\\x36\\x34\n", ConfigError::BadValue, 2 },
     { "ByteOrderMarkInAValueIsText",
         "[board]\nwidth=\xEF\xBB\xBF"
         "64\n",
-        BoardError::BadValue, 2 },
-    { "PlusSignIsRefused", "[board]\nwidth=+64\n", BoardError::BadValue, 2 },
-    { "NumberBeyondInt64", "[board]\nwidth=99999999999999999999\n", BoardError::OutOfRange, 2 },
-    { "TypeBeyondInt32", "[board]\ntype=2147483648\n", BoardError::OutOfRange, 2 },
-    { "ZeroWidth", "[board]\nwidth=0\n", BoardError::OutOfRange, 2 },
-    { "NegativeHeight", "[board]\nheight=-1\n", BoardError::OutOfRange },
-    { "BinLevelAbove255", "[power_on]\nbin_level=256\n", BoardError::OutOfRange },
-    { "ExposureZero", "[power_on]\nexposure_us=0\n", BoardError::OutOfRange },
-    { "OffsetBelowRange", "[power_on]\noffset=-513\n", BoardError::OutOfRange },
-    { "PairFactorTooLarge", "[board]\npair_factor=17\n", BoardError::OutOfRange },
-    { "FramePeriodAboveOneSecond", "[timing]\nframe_period_us=1000001\n", BoardError::OutOfRange },
-    { "TriggerTimeoutTooLong", "[timing]\ntrigger_timeout_us=5000001\n", BoardError::OutOfRange },
-    { "ZeroGrabErrorWithInjection", "[faults]\ngrab_error_every=3\ngrab_error=0\n", BoardError::OutOfRange,
+        ConfigError::BadValue, 2 },
+    { "PlusSignIsRefused", "[board]\nwidth=+64\n", ConfigError::BadValue, 2 },
+    { "NumberBeyondInt64", "[board]\nwidth=99999999999999999999\n", ConfigError::OutOfRange, 2 },
+    { "TypeBeyondInt32", "[board]\ntype=2147483648\n", ConfigError::OutOfRange, 2 },
+    { "ZeroWidth", "[board]\nwidth=0\n", ConfigError::OutOfRange, 2 },
+    { "NegativeHeight", "[board]\nheight=-1\n", ConfigError::OutOfRange },
+    { "BinLevelAbove255", "[power_on]\nbin_level=256\n", ConfigError::OutOfRange },
+    { "ExposureZero", "[power_on]\nexposure_us=0\n", ConfigError::OutOfRange },
+    { "OffsetBelowRange", "[power_on]\noffset=-513\n", ConfigError::OutOfRange },
+    { "PairFactorTooLarge", "[board]\npair_factor=17\n", ConfigError::OutOfRange },
+    { "FramePeriodAboveOneSecond", "[timing]\nframe_period_us=1000001\n", ConfigError::OutOfRange },
+    { "TriggerTimeoutTooLong", "[timing]\ntrigger_timeout_us=5000001\n", ConfigError::OutOfRange },
+    { "ZeroGrabErrorWithInjection", "[faults]\ngrab_error_every=3\ngrab_error=0\n", ConfigError::OutOfRange,
         3 },
     { "WidthAboveLimit", "[board]\nwidth=8193\nheight=1\n", BoardError::ImageTooLarge },
     { "HugeHeight", "[board]\nheight=2000000000\n", BoardError::ImageTooLarge },
     { "FourChannelsTooManyPixels", "[board]\ntype=6\nwidth=8192\nheight=8192\n", BoardError::ImageTooLarge },
-    { "UnknownSource", "[channel0]\nsource=camera\n", BoardError::BadValue, 2 },
-    { "ReplayWithoutImages", "[channel1]\nsource=replay\n", BoardError::ReplayWithoutImages, 2 },
-    { "ReplayWithOnlyCommas", "[channel1]\nsource=replay\nimages= , ,\n", BoardError::ReplayWithoutImages,
+    { "UnknownSource", "[channel0]\nsource=camera\n", ConfigError::BadValue, 2 },
+    { "ReplayWithoutImages", "[channel1]\nsource=replay\n", SimulatedError::ReplayWithoutImages, 2 },
+    { "ReplayWithOnlyCommas", "[channel1]\nsource=replay\nimages= , ,\n", SimulatedError::ReplayWithoutImages,
         3 },
-    { "ReplayImageMissing", "[channel0]\nsource=replay\nimages=nothere.png\n", BoardError::ReplayUnreadable },
+    { "ReplayImageMissing", "[channel0]\nsource=replay\nimages=nothere.png\n",
+        SimulatedError::ReplayUnreadable },
     { "TooManyReplayImages", "[channel0]\nsource=replay\nimages=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\n",
-        BoardError::ReplayTooLarge, 3 },
-    { "UnknownFailOperation", "[faults]\nfail_operation=Explode\n", BoardError::BadValue, 2 },
+        SimulatedError::ReplayTooLarge, 3 },
+    { "UnknownFailOperation", "[faults]\nfail_operation=Explode\n", ConfigError::BadValue, 2 },
     { "InjectedOpenError", "[faults]\nopen_error=5\n", 5 },
     { "InjectedNegativeOpenError", "[faults]\nopen_error=-7\n", -7 },
 };
@@ -154,18 +159,18 @@ TEST(BoardConfigParser, ReadsEveryKeyIntoItsField)
 TEST(BoardConfigParser, FileProblemsHaveTheirOwnCodes)
 {
     ConfigFolder folder;
-    EXPECT_EQ(BoardConfigParser::parse(QString()).code, BoardError::NoConfigPath);
-    EXPECT_EQ(BoardConfigParser::parse(folder.path("missing.ini")).code, BoardError::ConfigMissing);
-    EXPECT_EQ(BoardConfigParser::parse(folder.path("")).code, BoardError::ConfigUnreadable); // a folder
-    const QString big = folder.write("big.ini", QByteArray(BoardLimits::kMaxConfigBytes + 1, ';'));
-    EXPECT_EQ(BoardConfigParser::parse(big).code, BoardError::ConfigUnreadable);
+    EXPECT_EQ(BoardConfigParser::parse(QString()).code, ConfigError::NoConfigPath);
+    EXPECT_EQ(BoardConfigParser::parse(folder.path("missing.ini")).code, ConfigError::ConfigMissing);
+    EXPECT_EQ(BoardConfigParser::parse(folder.path("")).code, ConfigError::ConfigUnreadable); // a folder
+    const QString big = folder.write("big.ini", QByteArray(IniFileReader::kMaxBytes + 1, ';'));
+    EXPECT_EQ(BoardConfigParser::parse(big).code, ConfigError::ConfigUnreadable);
     // A kernel file that claims 0 bytes but holds gigabytes.
     EXPECT_EQ(
-        BoardConfigParser::parse(QStringLiteral("/proc/self/pagemap")).code, BoardError::ConfigUnreadable);
+        BoardConfigParser::parse(QStringLiteral("/proc/self/pagemap")).code, ConfigError::ConfigUnreadable);
     const QString locked = folder.write("locked.ini", "[board]\ntype=6\n");
     QFile::setPermissions(locked, QFileDevice::Permissions());
     if (!QFile(locked).open(QIODevice::ReadOnly)) { // root reads it anyway
-        EXPECT_EQ(BoardConfigParser::parse(locked).code, BoardError::ConfigUnreadable);
+        EXPECT_EQ(BoardConfigParser::parse(locked).code, ConfigError::ConfigUnreadable);
     }
 }
 
@@ -175,10 +180,10 @@ TEST(BoardConfigParser, ReplayListIsCountedBeforeItIsKept)
 {
     ConfigFolder folder;
     QByteArray text = "[channel0]\nsource=replay\nimages=";
-    while (text.size() < BoardLimits::kMaxConfigBytes - 2)
+    while (text.size() < IniFileReader::kMaxBytes - 2)
         text += "a,";
     const auto result = BoardConfigParser::parse(folder.write("many.ini", text));
-    EXPECT_EQ(result.code, BoardError::ReplayTooLarge);
+    EXPECT_EQ(result.code, SimulatedError::ReplayTooLarge);
     EXPECT_TRUE(result.reason.contains(QStringLiteral("line 3: [channel0] images lists more than 16")))
         << result.reason.toStdString();
 }

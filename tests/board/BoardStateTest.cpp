@@ -1,6 +1,7 @@
 #include "BoardConfigParser.h"
 #include "BoardError.h"
 #include "BoardTestSupport.h"
+#include "ConfigError.h"
 #include "IgnoreFailure.h"
 
 #include <QRegularExpression>
@@ -67,7 +68,7 @@ TEST(BoardStates, FailedReopenClosesTheBoard)
     BoardRig rig;
     ASSERT_EQ(rig.open(kSmall), 0);
     rig.bindAll();
-    EXPECT_EQ(rig.open("[board]\nwidth=x\n"), BoardError::BadValue);
+    EXPECT_EQ(rig.open("[board]\nwidth=x\n"), ConfigError::BadValue);
     EXPECT_EQ(rig.board.state(), SimulatedBoard::State::Closed);
     int32_t type = -1;
     rig.board.GetBoardType(type);

@@ -1,5 +1,7 @@
 #include "BoardError.h"
 #include "BoardTestSupport.h"
+#include "ConfigError.h"
+#include "SimulatedError.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@ TEST(ErrorReason, FollowsTheLastOpenOrGrab)
 {
     BoardRig rig;
     EXPECT_TRUE(errorReason(rig.board).isEmpty()) << "a new board has no error";
-    EXPECT_EQ(rig.open("[board]\nwidth=x\n"), BoardError::BadValue);
+    EXPECT_EQ(rig.open("[board]\nwidth=x\n"), ConfigError::BadValue);
     const QString openReason = errorReason(rig.board);
     EXPECT_TRUE(openReason.contains(QLatin1String("width"))) << qPrintable(openReason);
 
@@ -34,7 +36,7 @@ TEST(ErrorReason, FollowsTheLastOpenOrGrab)
     EXPECT_EQ(rig.errorCode(), 0);
     EXPECT_TRUE(errorReason(rig.board).isEmpty());
     EXPECT_EQ(rig.grab(), 0);
-    EXPECT_EQ(rig.grab(), BoardError::InjectedGrab);
+    EXPECT_EQ(rig.grab(), SimulatedError::InjectedGrab);
     EXPECT_EQ(errorReason(rig.board), QStringLiteral("Grab 2 fails with error 290 (faults)"));
     EXPECT_EQ(rig.grab(), 0);
     EXPECT_TRUE(errorReason(rig.board).isEmpty());

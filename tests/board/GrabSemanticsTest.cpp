@@ -1,6 +1,7 @@
 #include "BoardError.h"
 #include "BoardTestSupport.h"
 #include "FrameImages.h"
+#include "SimulatedError.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -261,10 +262,10 @@ TEST(ReplayRefusal, BadReplayFilesGiveTheirCodes)
         return rig.open(
             QByteArray("[board]\nwidth=8\nheight=4\n[channel2]\nsource=replay\nimages=") + image + "\n");
     };
-    EXPECT_EQ(code("junk.png"), BoardError::ReplayUnreadable);
-    EXPECT_EQ(code("huge.pgm"), BoardError::ReplayTooLarge) << rig.reasons.join("\n").toStdString();
-    EXPECT_EQ(code("wide.png"), BoardError::ReplayTooLarge);
-    EXPECT_EQ(code("."), BoardError::ReplayUnreadable);
+    EXPECT_EQ(code("junk.png"), SimulatedError::ReplayUnreadable);
+    EXPECT_EQ(code("huge.pgm"), SimulatedError::ReplayTooLarge) << rig.reasons.join("\n").toStdString();
+    EXPECT_EQ(code("wide.png"), SimulatedError::ReplayTooLarge);
+    EXPECT_EQ(code("."), SimulatedError::ReplayUnreadable);
     EXPECT_EQ(rig.board.state(), SimulatedBoard::State::Closed);
 }
 

@@ -1,7 +1,7 @@
 #include "IniFileReader.h"
 #include "BoardConfig.h"
-#include "BoardError.h"
 #include "BoardTestSupport.h"
+#include "ConfigError.h"
 #include "IniSchema.h"
 #include "IniVisitor.h"
 
@@ -76,31 +76,31 @@ struct SyntaxCase {
 
 // Each row breaks the syntax once; the code and the line named must be those of that mistake.
 const SyntaxCase kSyntaxCases[] = {
-    { "LineWithoutEquals", "[board]\nwidth 10000 ; note x=1\n", BoardError::ConfigSyntax, 2 },
-    { "CarriageReturnOnlyLineEnds", "[board]\rwidth=10\r", BoardError::ConfigSyntax, 1 },
-    { "CarriageReturnInsideALine", "[board]\nwidth=1\r0\n", BoardError::ConfigSyntax, 2 },
+    { "LineWithoutEquals", "[board]\nwidth 10000 ; note x=1\n", ConfigError::ConfigSyntax, 2 },
+    { "CarriageReturnOnlyLineEnds", "[board]\rwidth=10\r", ConfigError::ConfigSyntax, 1 },
+    { "CarriageReturnInsideALine", "[board]\nwidth=1\r0\n", ConfigError::ConfigSyntax, 2 },
     { "NulByte",
         "[board]\nwidth=64\0"
         "0\n"sv,
-        BoardError::ConfigSyntax, 2 },
-    { "ControlCharacter", "[board]\nwidth=6\x01\n", BoardError::ConfigSyntax, 2 },
-    { "DeleteCharacter", "[board]\n\x7f\n", BoardError::ConfigSyntax, 2 },
-    { "InvalidUtf8", "[board]\ntrigger=\xC3\x28\n", BoardError::ConfigSyntax, 2 },
-    { "InvalidUtf8InAComment", "; caf\xE9\n", BoardError::ConfigSyntax, 1 },
-    { "OverlongUtf8", "[board]\nx=\xC0\xAF\n", BoardError::ConfigSyntax, 2 },
-    { "UnclosedSection", "[board\n", BoardError::ConfigSyntax, 1 },
-    { "CommentInsideTheBrackets", "[board ;x]\n", BoardError::ConfigSyntax, 1 },
-    { "StrayTextAfterSection", "\n[board] junk\n", BoardError::ConfigSyntax, 2 },
-    { "CommentRightAfterBracket", "[board];x\n", BoardError::ConfigSyntax, 1 },
-    { "SectionWithoutName", "[]\n", BoardError::ConfigSyntax, 1 },
-    { "BlanksInSectionName", "[ board ]\n", BoardError::ConfigSyntax, 1 },
-    { "StrayCharacterInSectionName", "[board.x]\n", BoardError::ConfigSyntax, 1 },
-    { "EqualsWithoutKey", "[board]\n=5\n", BoardError::ConfigSyntax, 2 },
-    { "StrayCharacterInKey", "[board]\nwid-th=5\n", BoardError::ConfigSyntax, 2 },
-    { "ColonIsNoSeparator", "[board]\nwidth:5\n", BoardError::ConfigSyntax, 2 },
-    { "NonAsciiKey", "[board]\nw\xC3\xA9=5\n", BoardError::ConfigSyntax, 2 },
-    { "ByteOrderMarkAfterTheStart", "[board]\n\xEF\xBB\xBFwidth=5\n", BoardError::ConfigSyntax, 2 },
-    { "KeyBeforeFirstSection", "; x\nwidth=5\n", BoardError::UnknownKey, 2 },
+        ConfigError::ConfigSyntax, 2 },
+    { "ControlCharacter", "[board]\nwidth=6\x01\n", ConfigError::ConfigSyntax, 2 },
+    { "DeleteCharacter", "[board]\n\x7f\n", ConfigError::ConfigSyntax, 2 },
+    { "InvalidUtf8", "[board]\ntrigger=\xC3\x28\n", ConfigError::ConfigSyntax, 2 },
+    { "InvalidUtf8InAComment", "; caf\xE9\n", ConfigError::ConfigSyntax, 1 },
+    { "OverlongUtf8", "[board]\nx=\xC0\xAF\n", ConfigError::ConfigSyntax, 2 },
+    { "UnclosedSection", "[board\n", ConfigError::ConfigSyntax, 1 },
+    { "CommentInsideTheBrackets", "[board ;x]\n", ConfigError::ConfigSyntax, 1 },
+    { "StrayTextAfterSection", "\n[board] junk\n", ConfigError::ConfigSyntax, 2 },
+    { "CommentRightAfterBracket", "[board];x\n", ConfigError::ConfigSyntax, 1 },
+    { "SectionWithoutName", "[]\n", ConfigError::ConfigSyntax, 1 },
+    { "BlanksInSectionName", "[ board ]\n", ConfigError::ConfigSyntax, 1 },
+    { "StrayCharacterInSectionName", "[board.x]\n", ConfigError::ConfigSyntax, 1 },
+    { "EqualsWithoutKey", "[board]\n=5\n", ConfigError::ConfigSyntax, 2 },
+    { "StrayCharacterInKey", "[board]\nwid-th=5\n", ConfigError::ConfigSyntax, 2 },
+    { "ColonIsNoSeparator", "[board]\nwidth:5\n", ConfigError::ConfigSyntax, 2 },
+    { "NonAsciiKey", "[board]\nw\xC3\xA9=5\n", ConfigError::ConfigSyntax, 2 },
+    { "ByteOrderMarkAfterTheStart", "[board]\n\xEF\xBB\xBFwidth=5\n", ConfigError::ConfigSyntax, 2 },
+    { "KeyBeforeFirstSection", "; x\nwidth=5\n", ConfigError::UnknownKey, 2 },
 };
 
 class SyntaxTable : public ::testing::TestWithParam<SyntaxCase> { };
@@ -137,12 +137,12 @@ TEST(IniSchema, RefusesUnknownAndRepeatedNamesInAnyCase)
         int32_t code;
         int line;
     } rows[] = {
-        { "[board]\nwidth=1\n[channel4]\n", BoardError::UnknownKey, 3 },
-        { "[chanel0]\n", BoardError::UnknownKey, 1 },
-        { "[board]\nheight=1\n", BoardError::UnknownKey, 2 },
-        { "[Board]\nwidth=1\n[board]\ntype=2\n", BoardError::ConfigSyntax, 3 },
-        { "[board]\n[channel0]\n[BOARD]\n", BoardError::ConfigSyntax, 3 },
-        { "[board]\nWidth=1\ntype=2\nWIDTH=99999\n", BoardError::ConfigSyntax, 4 },
+        { "[board]\nwidth=1\n[channel4]\n", ConfigError::UnknownKey, 3 },
+        { "[chanel0]\n", ConfigError::UnknownKey, 1 },
+        { "[board]\nheight=1\n", ConfigError::UnknownKey, 2 },
+        { "[Board]\nwidth=1\n[board]\ntype=2\n", ConfigError::ConfigSyntax, 3 },
+        { "[board]\n[channel0]\n[BOARD]\n", ConfigError::ConfigSyntax, 3 },
+        { "[board]\nWidth=1\ntype=2\nWIDTH=99999\n", ConfigError::ConfigSyntax, 4 },
     };
     for (const auto& row : rows) {
         IniDocument document;
@@ -169,17 +169,18 @@ TEST(IniDocument, NumbersArePlainDecimal)
         int64_t read;
     } rows[] = {
         { "42", 0, 42 }, { "-512", 0, -512 }, { "007", 0, 7 }, { "-0", 0, 0 }, { "1000", 0, 1000 },
-        { "1001", BoardError::OutOfRange, 5 }, { "-1001", BoardError::OutOfRange, 5 },
-        { "99999999999999999999", BoardError::OutOfRange, 5 },
-        { "-99999999999999999999", BoardError::OutOfRange, 5 },
-        { "9223372036854775808", BoardError::OutOfRange, 5 }, { "+5", BoardError::BadValue, 5 },
-        { "-", BoardError::BadValue, 5 }, { "", BoardError::BadValue, 5 }, { "1 0", BoardError::BadValue, 5 },
-        { "0x10", BoardError::BadValue, 5 }, { "1e3", BoardError::BadValue, 5 },
-        { "1.5", BoardError::BadValue, 5 }, { "1,2", BoardError::BadValue, 5 },
-        { "\\x36\\x34", BoardError::BadValue, 5 }, { "@ByteArray(640)", BoardError::BadValue, 5 },
-        { "@Variant(\\0\\0\\0\\x2)", BoardError::BadValue, 5 }, { "\"64\"", BoardError::BadValue, 5 },
-        { "\xD9\xA3", BoardError::BadValue, 5 }, // ARABIC-INDIC DIGIT THREE
-        { "\xEF\xBC\x91", BoardError::BadValue, 5 }, // FULLWIDTH DIGIT ONE
+        { "1001", ConfigError::OutOfRange, 5 }, { "-1001", ConfigError::OutOfRange, 5 },
+        { "99999999999999999999", ConfigError::OutOfRange, 5 },
+        { "-99999999999999999999", ConfigError::OutOfRange, 5 },
+        { "9223372036854775808", ConfigError::OutOfRange, 5 }, { "+5", ConfigError::BadValue, 5 },
+        { "-", ConfigError::BadValue, 5 }, { "", ConfigError::BadValue, 5 },
+        { "1 0", ConfigError::BadValue, 5 }, { "0x10", ConfigError::BadValue, 5 },
+        { "1e3", ConfigError::BadValue, 5 }, { "1.5", ConfigError::BadValue, 5 },
+        { "1,2", ConfigError::BadValue, 5 }, { "\\x36\\x34", ConfigError::BadValue, 5 },
+        { "@ByteArray(640)", ConfigError::BadValue, 5 },
+        { "@Variant(\\0\\0\\0\\x2)", ConfigError::BadValue, 5 }, { "\"64\"", ConfigError::BadValue, 5 },
+        { "\xD9\xA3", ConfigError::BadValue, 5 }, // ARABIC-INDIC DIGIT THREE
+        { "\xEF\xBC\x91", ConfigError::BadValue, 5 }, // FULLWIDTH DIGIT ONE
     };
     for (const auto& row : rows) {
         const IniDocument document(
@@ -208,25 +209,25 @@ TEST(IniFileReader, ReadsAtMostTheLimitWhateverTheFileClaims)
 {
     QByteArray bytes;
     EXPECT_EQ(
-        IniFileReader::load(QStringLiteral("/proc/self/pagemap"), bytes).code, BoardError::ConfigUnreadable);
+        IniFileReader::load(QStringLiteral("/proc/self/pagemap"), bytes).code, ConfigError::ConfigUnreadable);
     EXPECT_TRUE(bytes.isEmpty());
     // Reading our own memory at address 0 fails (EIO): an error, never an empty file.
     EXPECT_EQ(
-        IniFileReader::load(QStringLiteral("/proc/self/mem"), bytes).code, BoardError::ConfigUnreadable);
-    EXPECT_EQ(IniFileReader::load(QStringLiteral("/dev/zero"), bytes).code, BoardError::ConfigUnreadable);
+        IniFileReader::load(QStringLiteral("/proc/self/mem"), bytes).code, ConfigError::ConfigUnreadable);
+    EXPECT_EQ(IniFileReader::load(QStringLiteral("/dev/zero"), bytes).code, ConfigError::ConfigUnreadable);
     ConfigFolder folder;
     const QString fifo = folder.path(QStringLiteral("fifo.ini"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_EQ(IniFileReader::load(fifo, bytes).code, BoardError::ConfigUnreadable);
+    EXPECT_EQ(IniFileReader::load(fifo, bytes).code, ConfigError::ConfigUnreadable);
 
     QByteArray largest = "[board]\n";
-    largest += QByteArray(BoardLimits::kMaxConfigBytes - largest.size() - 1, ';') + '\n';
+    largest += QByteArray(IniFileReader::kMaxBytes - largest.size() - 1, ';') + '\n';
     const QString atLimit = folder.write(QStringLiteral("largest.ini"), largest);
     ASSERT_FALSE(IniFileReader::load(atLimit, bytes).refused());
-    EXPECT_EQ(bytes.size(), BoardLimits::kMaxConfigBytes);
+    EXPECT_EQ(bytes.size(), IniFileReader::kMaxBytes);
     const QString above = folder.write(QStringLiteral("above.ini"), largest + '\n');
     const IniRefusal refusal = IniFileReader::load(above, bytes);
-    EXPECT_EQ(refusal.code, BoardError::ConfigUnreadable);
+    EXPECT_EQ(refusal.code, ConfigError::ConfigUnreadable);
     EXPECT_TRUE(refusal.reason.endsWith(above)) << refusal.reason.toStdString();
 }
 

@@ -4,10 +4,12 @@
 #include "CameraBoard.h"
 #include "CameraError.h"
 #include "CameraTestSupport.h"
+#include "ConfigError.h"
 #include "ConfiguredBoard.h"
 #include "GstBoard.h"
 #include "GstError.h"
 #include "SimulatedBoard.h"
+#include "SimulatedError.h"
 
 namespace {
 
@@ -45,14 +47,14 @@ BoardFactory::File simulatedFile(const char* backend, const char* board, QSize s
     factory.fourChannels = simulatedFile(backend, "type=6", { 24, 10 }, period0);
     factory.twoChannels = simulatedFile(backend, "type=7", { 13, 7 }, period0);
     factory.refused = simulatedFile(backend, "type=6", { 0, 10 }).text;
-    factory.refusedCode = BoardError::OutOfRange;
+    factory.refusedCode = ConfigError::OutOfRange;
     factory.sequenceFiles = {
         simulatedFile(
             backend, "type=6", { 5, 5 }, "[faults]\ngrab_error_every=3\nfail_operation=SetOffset\n"),
         { "[faults]\nopen_error=5\n", {} },
         { "[board]\nwidth=x\n", {} },
     };
-    factory.codes = { BoardError::TriggerTimeout, BoardError::InjectedGrab, BoardError::BadValue, 5 };
+    factory.codes = { BoardError::TriggerTimeout, SimulatedError::InjectedGrab, ConfigError::BadValue, 5 };
     return factory;
 }
 
@@ -69,7 +71,7 @@ BoardFactory::File simulatedFile(const char* backend, const char* board, QSize s
     factory.refused = cameraIni({ "fake:A", "nowhere" });
     factory.refusedCode = CameraError::CameraNotFound;
     factory.sequenceFiles = { { "[board\nbackend=aravis\n", {} } };
-    factory.codes = { BoardError::ConfigSyntax, BoardError::TriggerTimeout, CameraError::FrameTimeout,
+    factory.codes = { ConfigError::ConfigSyntax, BoardError::TriggerTimeout, CameraError::FrameTimeout,
         CameraError::CameraLost, CameraError::BadFrame, CameraError::SettingRefused };
     // A camera's grab takes a frame's real time, and the external trigger mode its timeout.
     factory.sequences = 3;
@@ -101,7 +103,7 @@ BoardFactory::File simulatedFile(const char* backend, const char* board, QSize s
     factory.sequenceFiles = { { "[board]\nbackend=gstreamer\n[sources]\nchannel0=nosuchsrc\n", {} },
         { "[board]\nbackend=gstreamer\nwidth=x\n", {} } };
     factory.codes
-        = { BoardError::BadValue, GstError::ElementMissing, GstError::ExternalTrigger, GstError::NoFrame };
+        = { ConfigError::BadValue, GstError::ElementMissing, GstError::ExternalTrigger, GstError::NoFrame };
     // Every Open starts a pipeline and every grab waits for a frame.
     factory.sequences = 3;
     factory.sequenceSteps = 150;

@@ -2,6 +2,7 @@
 #include "BoardContract.h"
 #include "BoardError.h"
 #include "ComponentError.h"
+#include "ConfigError.h"
 #include "FrameImages.h"
 
 #include <random>
@@ -56,7 +57,7 @@ protected:
             QString reason;
             board.GetErrorReason(reason);
             // An Open before any ConfFilePath reports 101 on every board.
-            EXPECT_TRUE(out == 0 || out == BoardError::NoConfigPath || out == BoardError::NotOpen
+            EXPECT_TRUE(out == 0 || out == ConfigError::NoConfigPath || out == BoardError::NotOpen
                 || out == BoardError::NoBoundImage || out == BoardError::BadChannelSelection
                 || out == rig.factory().refusedCode || rig.factory().codes.count(out))
                 << out;

@@ -1,5 +1,6 @@
 #include "GstConfigParser.h"
 #include "BoardError.h"
+#include "ConfigError.h"
 #include "GstError.h"
 
 #include <QFile>
@@ -39,15 +40,15 @@ INSTANTIATE_TEST_SUITE_P(Files, GstConfigParserCases,
     ::testing::Values(
         ParseCase { "good", "[board]\nbackend=gstreamer\n[sources]\nchannel0=videotestsrc\n", 0 },
         ParseCase { "unknown_key", "[sources]\nchannel0=videotestsrc\nchanel1=videotestsrc\n",
-            BoardError::UnknownKey },
+            ConfigError::UnknownKey },
         ParseCase {
-            "simulated_key", "[board]\ntype=6\n[sources]\nchannel0=videotestsrc\n", BoardError::UnknownKey },
+            "simulated_key", "[board]\ntype=6\n[sources]\nchannel0=videotestsrc\n", ConfigError::UnknownKey },
         ParseCase { "no_source", "[board]\nbackend=gstreamer\n", GstError::NoSourceNamed },
         ParseCase { "empty_sources", "[sources]\nchannel0=\nchannel3=\n", GstError::NoSourceNamed },
         ParseCase { "width_not_number", "[board]\nwidth=wide\n[sources]\nchannel0=videotestsrc\n",
-            BoardError::BadValue },
+            ConfigError::BadValue },
         ParseCase {
-            "width_zero", "[board]\nwidth=0\n[sources]\nchannel0=videotestsrc\n", BoardError::OutOfRange },
+            "width_zero", "[board]\nwidth=0\n[sources]\nchannel0=videotestsrc\n", ConfigError::OutOfRange },
         ParseCase { "width_too_large", "[board]\nwidth=10000\n[sources]\nchannel0=videotestsrc\n",
             BoardError::ImageTooLarge },
         ParseCase { "four_channels_too_many_pixels",
@@ -56,18 +57,18 @@ INSTANTIATE_TEST_SUITE_P(Files, GstConfigParserCases,
         ParseCase { "two_channels_at_the_limit",
             "[board]\nwidth=8192\nheight=4096\n[sources]\nchannel0=videotestsrc\nchannel1=videotestsrc\n",
             0 },
-        ParseCase { "loop_two", "[sources]\nchannel0=videotestsrc\nloop=2\n", BoardError::OutOfRange },
+        ParseCase { "loop_two", "[sources]\nchannel0=videotestsrc\nloop=2\n", ConfigError::OutOfRange },
         ParseCase { "margin_too_small", "[sources]\nchannel0=videotestsrc\n[timing]\ngrab_margin_us=999\n",
-            BoardError::OutOfRange },
+            ConfigError::OutOfRange },
         ParseCase { "start_timeout_too_long",
             "[sources]\nchannel0=videotestsrc\n[timing]\nstart_timeout_us=60000001\n",
-            BoardError::OutOfRange },
+            ConfigError::OutOfRange },
         ParseCase { "exposure_zero", "[sources]\nchannel0=videotestsrc\n[power_on]\nexposure_us=0\n",
-            BoardError::OutOfRange },
+            ConfigError::OutOfRange },
         ParseCase { "offset_low", "[sources]\nchannel0=videotestsrc\n[power_on]\noffset=-513\n",
-            BoardError::OutOfRange },
+            ConfigError::OutOfRange },
         ParseCase {
-            "stray_line", "[sources]\nchannel0=videotestsrc\njust words\n", BoardError::ConfigSyntax }),
+            "stray_line", "[sources]\nchannel0=videotestsrc\njust words\n", ConfigError::ConfigSyntax }),
     [](const ::testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
 
 // The board type follows the channels that have sources, as for cameras.
