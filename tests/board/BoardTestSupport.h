@@ -1,32 +1,14 @@
 #pragma once
 
+#include "ConfigFolder.h"
 #include "ImageBuffer.h"
 #include "JumpingClock.h"
 #include "SimulatedBoard.h"
 
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <array>
 #include <memory>
 #include <vector>
-
-// A temporary folder for .ini files and images written by a test.
-class ConfigFolder {
-public:
-    QString write(const QString& name, const QByteArray& text)
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-        return path;
-    }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // A board on a fake clock with four image buffers, its reasons collected instead of printed.
 struct BoardRig {

@@ -1,7 +1,6 @@
 #include "IniFileReader.h"
-#include "BoardConfig.h"
-#include "BoardTestSupport.h"
 #include "ConfigError.h"
+#include "ConfigFolder.h"
 #include "IniSchema.h"
 #include "IniVisitor.h"
 
