@@ -15,7 +15,7 @@
 // twice (names are case-insensitive, so [Board] after [board] is a repeat), besides every
 // refusal of IniFileReader. A document therefore holds at most one entry per known key.
 //
-// A backend's parser, in outline (BoardConfigParser and CameraConfigParser are two):
+// A backend's parser, in outline (SimulatedConfigParser and CameraConfigParser are two):
 //   static const IniSchema schema({ "board/backend", "sources/channel0", "timing/wait_us" });
 //   IniDocument document;
 //   if (const IniRefusal bad = schema.read(path, document); bad.refused())

@@ -1,8 +1,8 @@
 #include "ChannelSources.h"
 
 #include "BackendChoice.h"
-#include "BoardConfigParser.h"
 #include "CameraConfigParser.h"
+#include "SimulatedConfigParser.h"
 
 #include <QFileInfo>
 
@@ -43,7 +43,7 @@ std::array<QString, 4> channelSourcesOf(const QString& configPath)
                 : QStringLiteral("camera ") + camera.config.cameras[i];
         return sources;
     }
-    const BoardConfigParser::Result board = BoardConfigParser::parse(configPath);
+    const SimulatedConfigParser::Result board = SimulatedConfigParser::parse(configPath);
     if (board.code != 0)
         return sources;
     for (size_t i = 0; i < sources.size(); ++i)

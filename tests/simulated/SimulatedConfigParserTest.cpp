@@ -1,4 +1,4 @@
-#include "BoardConfigParser.h"
+#include "SimulatedConfigParser.h"
 #include "BoardError.h"
 #include "BoardTestSupport.h"
 #include "ConfigError.h"
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ConfigTable, ::testing::ValuesIn(kCases),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Catches keys read into the wrong field or defaults lost when a section is partly given.
-TEST(BoardConfigParser, ReadsEveryKeyIntoItsField)
+TEST(SimulatedConfigParser, ReadsEveryKeyIntoItsField)
 {
     ConfigFolder folder;
     const QString path = folder.write("all.ini",
@@ -128,9 +128,9 @@ TEST(BoardConfigParser, ReadsEveryKeyIntoItsField)
         "[channel2]\nsource=black\n[channel3]\nsource=replay\nimages=a.png, sub/b.pgm\n"
         "[faults]\nopen_error=0\ngrab_error=77\ngrab_error_after=3\ngrab_error_every=4\n"
         "fail_operation=setoffset\nfail_number=61\n");
-    const auto result = BoardConfigParser::parse(path);
+    const auto result = SimulatedConfigParser::parse(path);
     ASSERT_EQ(result.code, 0) << result.reason.toStdString();
-    const BoardConfig& c = result.config;
+    const SimulatedConfig& c = result.config;
     EXPECT_EQ(c.boardType, 7);
     EXPECT_EQ(c.channelCount(), 2);
     EXPECT_EQ(c.pairFactor, 2);
@@ -156,40 +156,40 @@ TEST(BoardConfigParser, ReadsEveryKeyIntoItsField)
 }
 
 // Catches a missing, unnamed or unreadable file slipping through as an empty, default board.
-TEST(BoardConfigParser, FileProblemsHaveTheirOwnCodes)
+TEST(SimulatedConfigParser, FileProblemsHaveTheirOwnCodes)
 {
     ConfigFolder folder;
-    EXPECT_EQ(BoardConfigParser::parse(QString()).code, ConfigError::NoConfigPath);
-    EXPECT_EQ(BoardConfigParser::parse(folder.path("missing.ini")).code, ConfigError::ConfigMissing);
-    EXPECT_EQ(BoardConfigParser::parse(folder.path("")).code, ConfigError::ConfigUnreadable); // a folder
+    EXPECT_EQ(SimulatedConfigParser::parse(QString()).code, ConfigError::NoConfigPath);
+    EXPECT_EQ(SimulatedConfigParser::parse(folder.path("missing.ini")).code, ConfigError::ConfigMissing);
+    EXPECT_EQ(SimulatedConfigParser::parse(folder.path("")).code, ConfigError::ConfigUnreadable); // a folder
     const QString big = folder.write("big.ini", QByteArray(IniFileReader::kMaxBytes + 1, ';'));
-    EXPECT_EQ(BoardConfigParser::parse(big).code, ConfigError::ConfigUnreadable);
+    EXPECT_EQ(SimulatedConfigParser::parse(big).code, ConfigError::ConfigUnreadable);
     // A kernel file that claims 0 bytes but holds gigabytes.
-    EXPECT_EQ(
-        BoardConfigParser::parse(QStringLiteral("/proc/self/pagemap")).code, ConfigError::ConfigUnreadable);
+    EXPECT_EQ(SimulatedConfigParser::parse(QStringLiteral("/proc/self/pagemap")).code,
+        ConfigError::ConfigUnreadable);
     const QString locked = folder.write("locked.ini", "[board]\ntype=6\n");
     QFile::setPermissions(locked, QFileDevice::Permissions());
     if (!QFile(locked).open(QIODevice::ReadOnly)) { // root reads it anyway
-        EXPECT_EQ(BoardConfigParser::parse(locked).code, ConfigError::ConfigUnreadable);
+        EXPECT_EQ(SimulatedConfigParser::parse(locked).code, ConfigError::ConfigUnreadable);
     }
 }
 
 // Catches a list of names split and kept before it is counted: a 1 MiB line of commas and names
 // must be refused for its count, and the largest file must cost no more than its own text.
-TEST(BoardConfigParser, ReplayListIsCountedBeforeItIsKept)
+TEST(SimulatedConfigParser, ReplayListIsCountedBeforeItIsKept)
 {
     ConfigFolder folder;
     QByteArray text = "[channel0]\nsource=replay\nimages=";
     while (text.size() < IniFileReader::kMaxBytes - 2)
         text += "a,";
-    const auto result = BoardConfigParser::parse(folder.write("many.ini", text));
+    const auto result = SimulatedConfigParser::parse(folder.write("many.ini", text));
     EXPECT_EQ(result.code, SimulatedError::ReplayTooLarge);
     EXPECT_TRUE(result.reason.contains(QStringLiteral("line 3: [channel0] images lists more than 16")))
         << result.reason.toStdString();
 }
 
 // Catches a stale, cached read: the operator edits the file and reopens within the same second.
-TEST(BoardConfigParser, ReopenReadsTheEditedFile)
+TEST(SimulatedConfigParser, ReopenReadsTheEditedFile)
 {
     BoardRig rig;
     ASSERT_EQ(rig.open("[board]\ntype=6\n"), 0);

@@ -2,11 +2,11 @@
 
 #include "BoardBackend.h"
 #include "BoardClock.h"
-#include "BoardConfig.h"
 #include "FaultInjector.h"
 #include "FrameClock.h"
 #include "FramePool.h"
 #include "ReplaySource.h"
+#include "SimulatedConfig.h"
 #include "TestPatternGenerator.h"
 
 #include <array>
@@ -45,7 +45,7 @@ private:
 
     std::unique_ptr<BoardClock> m_ownClock;
     BoardClock& m_clock;
-    BoardConfig m_config;
+    SimulatedConfig m_config;
     FaultInjector m_faults;
     FrameClock m_frameClock;
     TestPatternGenerator m_pattern;

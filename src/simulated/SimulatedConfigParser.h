@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BoardConfig.h"
 #include "IniDocument.h"
 #include "IniRefusal.h"
 #include "IniValueReader.h"
+#include "SimulatedConfig.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,11 +14,11 @@ class IniSchema;
 
 // Reads the simulated board's configuration (.ini) file: IniSchema reads it with the one syntax
 // and the board's section and key names, this class checks every value (numbers, ranges, words,
-// sizes) and builds the BoardConfig. Every refusal names the file and the line.
-class BoardConfigParser : private IniValueReader {
+// sizes) and builds the SimulatedConfig. Every refusal names the file and the line.
+class SimulatedConfigParser : private IniValueReader {
 public:
     struct Result {
-        BoardConfig config;
+        SimulatedConfig config;
         int32_t code = 0; // a BoardError open code, 0 when the file is good
         QString reason; // one line for an operator, empty when the file is good
     };
@@ -33,7 +33,7 @@ public:
     static const QStringList& operationNames();
 
 private:
-    BoardConfigParser(const IniDocument& document, Result& result)
+    SimulatedConfigParser(const IniDocument& document, Result& result)
         : IniValueReader(document, result.code, result.reason)
         , m_result(result)
     {

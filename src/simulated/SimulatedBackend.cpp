@@ -1,9 +1,9 @@
 #include "SimulatedBackend.h"
 
-#include "BoardConfigParser.h"
 #include "BoardError.h"
 #include "LevelTable.h"
 #include "PackedBits.h"
+#include "SimulatedConfigParser.h"
 #include "SteadyBoardClock.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ void SimulatedBackend::close()
 
 BoardOutcome SimulatedBackend::open(const QString& path, BoardDescription& description)
 {
-    const BoardConfigParser::Result parsed = BoardConfigParser::parse(path);
+    const SimulatedConfigParser::Result parsed = SimulatedConfigParser::parse(path);
     if (parsed.code != 0)
         return { parsed.code, parsed.reason };
     m_config = parsed.config;

@@ -1,9 +1,9 @@
 #include "ReplaySource.h"
 
 #include "Binarizer.h"
-#include "BoardConfig.h"
 #include "LevelTable.h"
 #include "PackedBits.h"
+#include "SimulatedConfig.h"
 #include "SimulatedError.h"
 
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "PackedBits.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -138,6 +139,18 @@ TEST(PackedBits, FillsExactlyTheRunAndPaddingIsCleared)
     EXPECT_EQ(plane, (std::vector<uint8_t> { 0xFF, 0xE0, 0xFF, 0xE0, 0xFF, 0xE0 }));
     PackedBits::fillPlane(plane.data(), 11, 3, false);
     EXPECT_EQ(plane, std::vector<uint8_t>(6, 0x00));
+}
+
+// Tiny and odd sizes must not write outside the plane (the large digit and counter are clipped).
+TEST(TestPatternGenerator, ClipsToTinyImages)
+{
+    for (auto [w, h] : { std::pair { 1, 1 }, { 3, 2 }, { 17, 5 }, { 2, 40 } }) {
+        TestPatternGenerator generator(w, h);
+        std::vector<uint8_t> plane(size_t(w * h) + 1, 0xCD);
+        for (int channel = 0; channel < 4; ++channel)
+            generator.render(channel, 12345, plane.data());
+        EXPECT_EQ(plane.back(), 0xCD) << w << "x" << h;
+    }
 }
 
 } // namespace

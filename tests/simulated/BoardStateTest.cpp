@@ -1,8 +1,8 @@
-#include "BoardConfigParser.h"
 #include "BoardError.h"
 #include "BoardTestSupport.h"
 #include "ConfigError.h"
 #include "IgnoreFailure.h"
+#include "SimulatedConfigParser.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -132,8 +132,8 @@ TEST(BoardFaults, NamedOperationThrowsComponentError)
         { "AttachImage", [&](SimulatedBoard& b, LumoImage& i) { b.AttachImage(channel, i); } },
         { "SetupImage", [&](SimulatedBoard& b, LumoImage& i) { b.SetupImage(channel, i); } },
     };
-    ASSERT_EQ(calls.size(), size_t(BoardConfigParser::operationNames().size()));
-    for (const QString& name : BoardConfigParser::operationNames()) {
+    ASSERT_EQ(calls.size(), size_t(SimulatedConfigParser::operationNames().size()));
+    for (const QString& name : SimulatedConfigParser::operationNames()) {
         BoardRig rig;
         rig.board.ConfFilePath(rig.folder.write(
             "f.ini", kSmall + "[faults]\nfail_operation=" + name.toUtf8() + "\nfail_number=61\n"));

@@ -1,6 +1,5 @@
 #include "Binarizer.h"
 #include "LevelTable.h"
-#include "TestPatternGenerator.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -57,18 +56,6 @@ TEST(LevelTable, GainThenOffsetClampedToEightBits)
     }
     EXPECT_TRUE(LevelTable(1, 0).isIdentity());
     EXPECT_FALSE(LevelTable(1, 1).isIdentity());
-}
-
-// Tiny and odd sizes must not write outside the plane (the large digit and counter are clipped).
-TEST(TestPatternGenerator, ClipsToTinyImages)
-{
-    for (auto [w, h] : { std::pair { 1, 1 }, { 3, 2 }, { 17, 5 }, { 2, 40 } }) {
-        TestPatternGenerator generator(w, h);
-        std::vector<uint8_t> plane(size_t(w * h) + 1, 0xCD);
-        for (int channel = 0; channel < 4; ++channel)
-            generator.render(channel, 12345, plane.data());
-        EXPECT_EQ(plane.back(), 0xCD) << w << "x" << h;
-    }
 }
 
 } // namespace

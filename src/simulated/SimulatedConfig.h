@@ -38,7 +38,7 @@ struct FaultConfig {
 
 // The whole configuration of the board, as read from its .ini file; the defaults are a
 // four-channel board with the real camera timing.
-struct BoardConfig {
+struct SimulatedConfig {
     int32_t boardType = 6;
     int32_t pairFactor = 1;
     int32_t width = 640;

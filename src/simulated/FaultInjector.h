@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BoardConfig.h"
+#include "SimulatedConfig.h"
 
 #include <cstdint>
 

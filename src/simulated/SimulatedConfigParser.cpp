@@ -1,4 +1,4 @@
-#include "BoardConfigParser.h"
+#include "SimulatedConfigParser.h"
 
 #include "BoardError.h"
 #include "ConfigError.h"
@@ -30,13 +30,13 @@ QStringList knownKeys()
 
 } // namespace
 
-const IniSchema& BoardConfigParser::schema()
+const IniSchema& SimulatedConfigParser::schema()
 {
     static const IniSchema kSchema(knownKeys());
     return kSchema;
 }
 
-const QStringList& BoardConfigParser::operationNames()
+const QStringList& SimulatedConfigParser::operationNames()
 {
     static const QStringList names { "Open", "Close", "GetErrorCode", "GetPairFactor", "GetBoardType",
         "SelectChannel", "GetOffset", "SetOffset", "GetExposure", "SetExposure", "SetImageType",
@@ -45,27 +45,27 @@ const QStringList& BoardConfigParser::operationNames()
     return names;
 }
 
-BoardConfigParser::Result BoardConfigParser::parse(const QString& path)
+SimulatedConfigParser::Result SimulatedConfigParser::parse(const QString& path)
 {
-    return parseIniFile<BoardConfigParser>(path);
+    return parseIniFile<SimulatedConfigParser>(path);
 }
 
-BoardConfigParser::Result BoardConfigParser::parse(const IniDocument& document)
+SimulatedConfigParser::Result SimulatedConfigParser::parse(const IniDocument& document)
 {
     Result result;
-    BoardConfigParser parser(document, result);
+    SimulatedConfigParser parser(document, result);
     const QString folder = QFileInfo(document.path()).absolutePath();
     bool ok = parser.readBoard() && parser.readPowerOn() && parser.readTiming() && parser.readFaults();
     for (int slot = 0; ok && slot < BoardLimits::kChannelSlots; ++slot)
         ok = parser.readChannel(slot, folder);
     if (!ok)
-        result.config = BoardConfig();
+        result.config = SimulatedConfig();
     return result;
 }
 
-bool BoardConfigParser::readBoard()
+bool SimulatedConfigParser::readBoard()
 {
-    BoardConfig& c = m_result.config;
+    SimulatedConfig& c = m_result.config;
     constexpr int64_t kSideCheck = kInt32Max; // sides above the limit get their own code below
     if (!intKey(u"board", u"type", kInt32Min, kInt32Max, c.boardType)
         || !intKey(u"board", u"pair_factor", -16, 16, c.pairFactor)
@@ -91,24 +91,24 @@ bool BoardConfigParser::readBoard()
     return true;
 }
 
-bool BoardConfigParser::readPowerOn()
+bool SimulatedConfigParser::readPowerOn()
 {
-    BoardConfig& c = m_result.config;
+    SimulatedConfig& c = m_result.config;
     return intKey(u"power_on", u"bin_level", 0, 255, c.binLevel)
         && intKey(u"power_on", u"exposure_us", 1, 1000000, c.exposureUs)
         && intKey(u"power_on", u"offset", -512, 511, c.offset);
 }
 
-bool BoardConfigParser::readTiming()
+bool SimulatedConfigParser::readTiming()
 {
-    BoardConfig& c = m_result.config;
+    SimulatedConfig& c = m_result.config;
     return intKey(u"timing", u"frame_period_us", 0, 1000000, c.framePeriodUs)
         && intKey(u"timing", u"trigger_period_us", 0, 10000000, c.triggerPeriodUs)
         && intKey(u"timing", u"trigger_timeout_us", 0, 5000000, c.triggerTimeoutUs)
         && intKey(u"timing", u"exposure_reference_us", 1, 1000000, c.exposureReferenceUs);
 }
 
-bool BoardConfigParser::readFaults()
+bool SimulatedConfigParser::readFaults()
 {
     FaultConfig& f = m_result.config.faults;
     if (!intKey(u"faults", u"open_error", kInt32Min, kInt32Max, f.openError)
@@ -135,7 +135,7 @@ bool BoardConfigParser::readFaults()
     return true;
 }
 
-bool BoardConfigParser::readChannel(int slot, const QString& folder)
+bool SimulatedConfigParser::readChannel(int slot, const QString& folder)
 {
     ChannelConfig& channel = m_result.config.channels[static_cast<size_t>(slot)];
     const QString section = QStringLiteral("channel%1").arg(slot);
@@ -163,7 +163,7 @@ bool BoardConfigParser::readChannel(int slot, const QString& folder)
     return true;
 }
 
-bool BoardConfigParser::readImages(const IniEntry& entry, const QString& folder, QStringList& images)
+bool SimulatedConfigParser::readImages(const IniEntry& entry, const QString& folder, QStringList& images)
 {
     // Counted before any name is kept, so that a 1 MiB list of commas costs no more than its text.
     qsizetype names = 0;
