@@ -9,7 +9,6 @@ inline constexpr int32_t NoCameraNamed = 120;
 inline constexpr int32_t CameraNotFound = 121;
 inline constexpr int32_t FeatureRefusedAtOpen = 122;
 inline constexpr int32_t CameraNamedTwice = 123;
-inline constexpr int32_t UnknownBackend = 124;
 
 inline constexpr int32_t FrameTimeout = 220;
 inline constexpr int32_t CameraLost = 221;

@@ -4,6 +4,7 @@
 #include "CameraBoard.h"
 #include "CameraError.h"
 #include "CameraTestSupport.h"
+#include "ChoiceError.h"
 #include "ConfigError.h"
 #include "ConfiguredBoard.h"
 #include "GstBoard.h"
@@ -130,7 +131,7 @@ std::vector<BoardFactory> makeFactories()
     factories.push_back(simulated("ConfiguredSimulated", "simulated",
         [] { return std::make_unique<ConfiguredBoard>(inProcessOpener()); }));
     factories.back().refused = "[board]\nbackend=gige\n";
-    factories.back().refusedCode = CameraError::UnknownBackend;
+    factories.back().refusedCode = ChoiceError::UnknownBackend;
     factories.back().sequences = 8;
     factories.push_back(
         cameras("ConfiguredCameras", [] { return std::make_unique<ConfiguredBoard>(inProcessOpener()); }));

@@ -1,6 +1,6 @@
 #include "BackendChoice.h"
 
-#include "CameraError.h"
+#include "ChoiceError.h"
 #include "IniFileReader.h"
 #include "IniVisitor.h"
 
@@ -69,7 +69,7 @@ BackendChoice::Result BackendChoice::read(const QString& path)
     const IniEntry& entry = visitor.found();
     if (!fromWord(entry.value, result.backend)) {
         result.backend = Backend::Simulated;
-        result.code = CameraError::UnknownBackend;
+        result.code = ChoiceError::UnknownBackend;
         result.reason = IniRefusal::atLine(result.code, path, entry.line,
             QStringLiteral("[board] backend=%1 names no backend (use %2)")
                 .arg(IniRefusal::excerpt(entry.value), words().join(QStringLiteral(", "))))

@@ -3,6 +3,7 @@
 #include "BoardError.h"
 #include "CameraError.h"
 #include "CameraTestSupport.h"
+#include "ChoiceError.h"
 #include "ConfigError.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST_P(ConfiguredRefusals, LeaveAClosedBoard)
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfiguredRefusals,
     ::testing::Values(
-        RefusalCase { "an unknown backend", "[board]\nbackend=gige\n", CameraError::UnknownBackend },
+        RefusalCase { "an unknown backend", "[board]\nbackend=gige\n", ChoiceError::UnknownBackend },
         RefusalCase {
             "a camera file with a syntax error", "[board\nbackend=aravis\n", ConfigError::ConfigSyntax },
         RefusalCase { "a camera that is not there", cameraIni({ "nowhere" }), CameraError::CameraNotFound },

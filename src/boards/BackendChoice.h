@@ -11,7 +11,7 @@ public:
     enum class Backend { Simulated, Aravis, GStreamer };
     struct Result {
         Backend backend = Backend::Simulated;
-        int32_t code = 0; // CameraError::UnknownBackend for a value that names no backend
+        int32_t code = 0; // ChoiceError::UnknownBackend for a value that names no backend
         QString reason;
     };
 
