@@ -1,11 +1,14 @@
-// One grab of four GStreamer test-source channels, measured on the calling thread: the
-// conversion of every frame to the board's grey runs on GStreamer's streaming threads, so what
-// a grab costs the window is picking each channel's newest frame.
+// One grab of four GStreamer test-source channels (the pairs 0-1 and 2-3) through the board front
+// end, measured on the calling thread: the conversion of every frame to the board's grey runs on
+// GStreamer's streaming threads, so what a grab costs the window is picking each channel's newest
+// frame and the front end's software stage over it (offset and 1-bit plane, as the settings ask).
 #include "BenchArguments.h"
-#include "GstBoardBackend.h"
+#include "GstBoard.h"
+#include "ImageBuffer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <ctime>
 
 namespace {
@@ -33,28 +36,44 @@ void BM_GstGrab(benchmark::State& state)
         return;
     }
     file.close();
-    GstBoardBackend backend;
-    BoardDescription description;
-    if (const BoardOutcome opened = backend.open(path, description); opened.failed()) {
-        state.SkipWithError(opened.reason.toStdString().c_str());
+    // Before the board, which holds them until it goes.
+    std::array<ImageBuffer, 4> images;
+    GstBoard board;
+    // Not logged: a failure ends the run with the board's last reason.
+    board.setReasonSink([](const QString&) {});
+    board.ConfFilePath(path);
+    board.Open();
+    int32_t code = 0;
+    board.GetErrorCode(code);
+    if (code != 0) {
+        state.SkipWithError(board.lastReason().toStdString().c_str());
         return;
     }
-    const BoardSettings settings;
-    const std::vector<int> channels { 0, 1, 2, 3 };
-    std::vector<std::shared_ptr<const ImageFrame>> frames;
+    for (int32_t channel = 0; channel < 4; ++channel) {
+        board.SetupImage(channel, images[static_cast<size_t>(channel)]);
+        board.AttachImage(channel, images[static_cast<size_t>(channel)]);
+    }
+    // The most one Grab captures is a pair, so the four channels are the pairs 0-1 and 2-3.
+    board.SetChannelMode(2);
     for (auto _ : state) {
         // The wait for the next frame costs the calling thread nothing; only its own work counts.
         const double start = threadSeconds();
-        const BoardOutcome grabbed = backend.capture(channels, settings, frames);
+        for (int32_t pair : { 0, 2 }) {
+            board.SelectChannel(pair);
+            board.Grab();
+            board.GetErrorCode(code);
+            if (code != 0)
+                break;
+        }
         state.SetIterationTime(threadSeconds() - start);
-        if (grabbed.failed()) {
-            state.SkipWithError(grabbed.reason.toStdString().c_str());
+        if (code != 0) {
+            state.SkipWithError(board.lastReason().toStdString().c_str());
             break;
         }
-        benchmark::DoNotOptimize(frames.data());
+        benchmark::DoNotOptimize(images[3].frame().get());
     }
     state.SetBytesProcessed(state.iterations() * 4 * int64_t { width } * height);
-    backend.close();
+    board.Close();
 }
 // Each grab waits for the sources' next frame (30 per second), so the count is fixed rather
 // than found from the tiny time measured.

@@ -1,13 +1,14 @@
-// Arbitrary bytes as a board's .ini file, through the whole configuration path: the backend
-// choice that reads every file first, the camera and GStreamer boards' parsers (no camera or
-// source is opened), and the simulated board's parser and Open, then bind, grab in every trigger
-// mode, close. Every input must end in an error code with a one-line reason or a working board;
-// the sanitizers and libFuzzer's timeout and memory limits catch the rest.
+// Arbitrary bytes as a board's .ini file, through the whole configuration path: the reader, the
+// backend choice, the camera and GStreamer boards' parsers (no camera or source is opened), and
+// the simulated board's parser and Open, then bind, grab in every trigger mode, close. Every input must end
+// in an error code with a one-line reason or a working board; the sanitizers and libFuzzer's timeout and
+// memory limits catch the rest.
 #include "BackendChoice.h"
 #include "CameraConfigParser.h"
 #include "ComponentError.h"
 #include "GstConfigParser.h"
 #include "ImageBuffer.h"
+#include "IniFileReader.h"
 #include "JumpingClock.h"
 #include "SimulatedBoard.h"
 
@@ -62,16 +63,22 @@ void checkReason(int32_t code, const QString& reason)
 
 void chooseAndParse(const QString& path)
 {
-    const BackendChoice::Result choice = BackendChoice::read(path);
+    const IniFile file = IniFileReader::read(path);
+    if (file.entries().size() > IniFileReader::kMaxEntries)
+        std::abort();
+    static const BackendTable table = standardBackends();
+    size_t row = 0;
+    const Outcome choice = BackendChoice::choose(file, table, row);
     checkReason(choice.code, choice.reason);
-    const CameraConfigParser::Result cameras = CameraConfigParser::parse(path);
+    CameraConfig cameraConfig;
+    const Outcome cameras = CameraConfigParser::parse(file, cameraConfig);
     checkReason(cameras.code, cameras.reason);
     // The GStreamer board's parser: a good file is a board within the limits with a source (its
     // pipeline is not started: a description may name any device or file).
-    const GstConfigParser::Result sources = GstConfigParser::parse(path);
+    GstConfig c;
+    const Outcome sources = GstConfigParser::parse(file, c);
     checkReason(sources.code, sources.reason);
     if (sources.code == 0) {
-        const GstConfig& c = sources.config;
         const bool anySource
             = std::any_of(c.sources.begin(), c.sources.end(), [](const QString& s) { return !s.isEmpty(); });
         if (!anySource || c.width < 1 || c.height < 1

@@ -1,5 +1,7 @@
 #include "BlackLevelMapping.h"
 
+#include "BoardLimits.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -12,8 +14,9 @@ bool BlackLevelMapping::usable(const Range& range)
 
 double BlackLevelMapping::value(int32_t offset, const Range& range)
 {
-    const int32_t clamped = std::clamp(offset, kLowestOffset, kHighestOffset);
-    const double share = double(clamped - kLowestOffset) / double(kHighestOffset - kLowestOffset);
+    constexpr BoardLimits::Range kOffset = BoardLimits::kOffset;
+    const int32_t clamped = std::clamp(offset, kOffset.low, kOffset.high);
+    const double share = double(clamped - kOffset.low) / double(kOffset.high - kOffset.low);
     const double span = range.maximum - range.minimum;
     double level = range.minimum + share * span;
     if (range.increment > 0.0 && std::isfinite(range.increment)) {

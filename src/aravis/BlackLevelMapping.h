@@ -13,9 +13,6 @@ public:
         double increment = 0.0; // 0 or less: any value between the bounds
     };
 
-    static constexpr int32_t kLowestOffset = -512;
-    static constexpr int32_t kHighestOffset = 511;
-
     // The value to send, on the increment's grid counted from the minimum and never outside the
     // bounds; offsets outside -512..511 count as the nearer end.
     static double value(int32_t offset, const Range& range);

@@ -22,13 +22,11 @@ void CameraBackend::close()
         camera.reset();
 }
 
-BoardOutcome CameraBackend::open(const QString& path, BoardDescription& description)
+Outcome CameraBackend::open(const IniFile& file, BoardDescription& description)
 {
-    const CameraConfigParser::Result parsed = CameraConfigParser::parse(path);
-    if (parsed.code != 0)
-        return { parsed.code, parsed.reason };
-    m_config = parsed.config;
-    if (BoardOutcome opened = openCameras(); opened.failed())
+    if (Outcome parsed = CameraConfigParser::parse(file, m_config); parsed.failed())
+        return parsed;
+    if (Outcome opened = openCameras(); opened.failed())
         return opened;
     description.boardType = m_config.boardType();
     description.pairFactor = 1;
@@ -37,20 +35,20 @@ BoardOutcome CameraBackend::open(const QString& path, BoardDescription& descript
     return applyPowerOn(description);
 }
 
-BoardOutcome CameraBackend::openCameras()
+Outcome CameraBackend::openCameras()
 {
     for (size_t slot = 0; slot < m_cameras.size(); ++slot) {
         if (m_config.cameras[slot].isEmpty())
             continue;
-        GenICamCamera::Outcome outcome;
+        Outcome outcome;
         m_cameras[slot] = GenICamCamera::open(m_config.cameras[slot], m_opener, outcome);
         if (!m_cameras[slot])
-            return { outcome.code, outcome.reason };
+            return outcome;
     }
     return {};
 }
 
-BoardOutcome CameraBackend::applyPowerOn(BoardDescription& description)
+Outcome CameraBackend::applyPowerOn(BoardDescription& description)
 {
     int32_t exposureUs = m_config.exposureUs;
     QString reason;
@@ -83,6 +81,12 @@ QSize CameraBackend::frameSize(int channel) const
     return sized ? QSize(sized->width(), sized->height()) : QSize();
 }
 
+QString CameraBackend::source(int channel) const
+{
+    const QString& id = m_config.cameras[static_cast<size_t>(channel)];
+    return id.isEmpty() ? QStringLiteral("none") : QStringLiteral("camera ") + id;
+}
+
 bool CameraBackend::send(
     GenICamCamera& camera, BoardSetting setting, const BoardSettings& settings, QString& reason)
 {
@@ -99,7 +103,7 @@ bool CameraBackend::send(
     }
 }
 
-BoardOutcome CameraBackend::apply(BoardSetting changed, const BoardSettings& settings)
+Outcome CameraBackend::apply(BoardSetting changed, const BoardSettings& settings)
 {
     for (size_t slot = 0; slot < m_cameras.size(); ++slot) {
         GenICamCamera* camera = m_cameras[slot].get();
@@ -187,8 +191,8 @@ bool CameraBackend::available(size_t slot, int64_t deadlineUs, QString& reason)
     return true;
 }
 
-BoardOutcome CameraBackend::capture(const std::vector<int>& channels, const BoardSettings& settings,
-    std::vector<std::shared_ptr<const ImageFrame>>& frames)
+Outcome CameraBackend::capture(
+    const std::vector<int>& channels, const BoardSettings& settings, std::vector<CapturedFrame>& frames)
 {
     std::vector<Capture> all;
     for (size_t i = 0; i < channels.size(); ++i) {
@@ -199,8 +203,8 @@ BoardOutcome CameraBackend::capture(const std::vector<int>& channels, const Boar
     return captureAll(all, settings, frames);
 }
 
-BoardOutcome CameraBackend::captureAll(const std::vector<Capture>& all, const BoardSettings& settings,
-    std::vector<std::shared_ptr<const ImageFrame>>& frames)
+Outcome CameraBackend::captureAll(
+    const std::vector<Capture>& all, const BoardSettings& settings, std::vector<CapturedFrame>& frames)
 {
     const int64_t deadline = g_get_monotonic_time() + grabBoundUs(settings);
     for (const Capture& capture : all) {
@@ -213,27 +217,23 @@ BoardOutcome CameraBackend::captureAll(const std::vector<Capture>& all, const Bo
         if (settings.triggerMode != 1)
             break;
         // Waits for the camera's answer no later than the grab's own deadline.
-        const GenICamCamera::Outcome triggered = m_cameras[capture.slot]->softwareTrigger(deadline);
+        const Outcome triggered = m_cameras[capture.slot]->softwareTrigger(deadline);
         if (triggered.code != 0)
             return { triggered.code, QStringLiteral("Grab failed: %1").arg(triggered.reason) };
     }
-    const auto content = static_cast<ImageContent>(settings.imageType);
     for (const Capture& capture : all) {
         GenICamCamera& camera = *m_cameras[capture.slot];
-        const int32_t softwareOffset = camera.hasBlackLevel() ? 0 : settings.offset;
-        const auto convert = [&](const MonoFrameConverter::Source& source) {
-            return MonoFrameConverter::convert(source, content, softwareOffset, settings.binLevel);
-        };
         std::shared_ptr<ImageFrame> frame;
-        GenICamCamera::Outcome outcome
-            = camera.waitFrame(deadline, convert, frame, settings.triggerMode == 1);
+        Outcome outcome = camera.waitFrame(deadline, frame, settings.triggerMode == 1);
         if (outcome.code == CameraError::FrameTimeout)
             outcome.code = timeoutCode(camera, settings.triggerMode);
         if (outcome.code != 0)
             return { outcome.code, QStringLiteral("Grab failed: %1").arg(outcome.reason) };
         frame->captureTimeUs = g_get_monotonic_time();
         camera.markAnswering();
-        frames[capture.index] = std::move(frame);
+        // The camera's own black level took the offset; without one the front end applies it.
+        frames[capture.index] = { std::move(frame),
+            camera.hasBlackLevel() ? CapturedFrame::Levels::OffsetApplied : CapturedFrame::Levels::Raw };
     }
     return {};
 }

@@ -22,19 +22,22 @@ public:
     explicit CameraBackend(GenICamCamera::Opener opener = GenICamCamera::aravisOpener());
     ~CameraBackend() override;
 
-    BoardOutcome open(const QString& path, BoardDescription& description) override;
+    Outcome open(const IniFile& file, BoardDescription& description) override;
     void close() override;
     // A channel without a camera is black at the size of the first camera.
     QSize frameSize(int channel) const override;
+    // "camera" and the identifier the file gives it ("camera 21950123"), or "none".
+    QString source(int channel) const override;
     // Exposure, offset (as BlackLevel, on the cameras that have it) and trigger mode go to every
     // camera; a refusal (code 223, or 221 from a camera that stopped answering) sets the cameras
     // already changed back to the value in force.
-    BoardOutcome apply(BoardSetting changed, const BoardSettings& settings) override;
-    // Captured channels without a camera keep their black image (a null frame). A camera that
+    Outcome apply(BoardSetting changed, const BoardSettings& settings) override;
+    // Grey frames, the offset applied by the cameras that have a BlackLevel; captured channels
+    // without a camera keep their black image (a null frame). A camera that
     // failed (lost, silent, a broken frame) is opened again in the background from the next
     // capture on, which waits for it until its own deadline (docs/board-config.md, Recovery).
-    BoardOutcome capture(const std::vector<int>& channels, const BoardSettings& settings,
-        std::vector<std::shared_ptr<const ImageFrame>>& frames) override;
+    Outcome capture(const std::vector<int>& channels, const BoardSettings& settings,
+        std::vector<CapturedFrame>& frames) override;
     int64_t grabBoundUs(const BoardSettings& settings) const override;
 
 private:
@@ -43,12 +46,12 @@ private:
         size_t slot; // the camera's channel
     };
 
-    BoardOutcome openCameras();
-    BoardOutcome applyPowerOn(BoardDescription& description);
+    Outcome openCameras();
+    Outcome applyPowerOn(BoardDescription& description);
     // Hands one setting's value to a camera; false with a reason when the camera refuses it.
     bool send(GenICamCamera& camera, BoardSetting setting, const BoardSettings& settings, QString& reason);
-    BoardOutcome captureAll(const std::vector<Capture>& all, const BoardSettings& settings,
-        std::vector<std::shared_ptr<const ImageFrame>>& frames);
+    Outcome captureAll(
+        const std::vector<Capture>& all, const BoardSettings& settings, std::vector<CapturedFrame>& frames);
     int32_t timeoutCode(GenICamCamera& camera, int32_t triggerMode) const;
     // The slot's camera, answering, or one opened again before the deadline; false with the reason.
     bool available(size_t slot, int64_t deadlineUs, QString& reason);

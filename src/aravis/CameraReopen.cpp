@@ -26,7 +26,7 @@ struct CameraReopen::State {
     {
         GenICamCamera::release(std::move(old), g_get_monotonic_time() + kReleaseWaitUs);
         while (!state->isCancelled()) {
-            GenICamCamera::Outcome outcome;
+            Outcome outcome;
             std::unique_ptr<GenICamCamera> camera = GenICamCamera::open(id, opener, outcome);
             QString reason = camera ? configure(*camera) : outcome.reason;
             if (camera && !reason.isEmpty())

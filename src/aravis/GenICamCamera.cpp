@@ -242,7 +242,7 @@ QString GenICamCamera::refusal(const QString& what) const
     return QStringLiteral("camera %1 refuses %2").arg(m_id, what);
 }
 
-GenICamCamera::Outcome GenICamCamera::lostOutcome() const
+Outcome GenICamCamera::lostOutcome() const
 {
     return { CameraError::CameraLost,
         QStringLiteral("camera %1 is lost: Aravis reports its control channel gone (unplugged, switched "
@@ -383,7 +383,7 @@ void GenICamCamera::flush()
     }
 }
 
-GenICamCamera::Outcome GenICamCamera::softwareTrigger(int64_t deadlineUs)
+Outcome GenICamCamera::softwareTrigger(int64_t deadlineUs)
 {
     if (lost())
         return lostOutcome();
@@ -396,9 +396,8 @@ GenICamCamera::Outcome GenICamCamera::softwareTrigger(int64_t deadlineUs)
     return { silent() ? CameraError::CameraLost : CameraError::SettingRefused, reason };
 }
 
-GenICamCamera::Outcome GenICamCamera::waitFrame(int64_t deadlineUs,
-    const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
-    std::shared_ptr<ImageFrame>& frame, bool triggerAgainOnLoss)
+Outcome GenICamCamera::waitFrame(
+    int64_t deadlineUs, std::shared_ptr<ImageFrame>& frame, bool triggerAgainOnLoss)
 {
     const int64_t startUs = g_get_monotonic_time();
     ArvBufferStatus broken = ARV_BUFFER_STATUS_SUCCESS;
@@ -411,7 +410,7 @@ GenICamCamera::Outcome GenICamCamera::waitFrame(int64_t deadlineUs,
             break;
         const ArvBufferStatus status = arv_buffer_get_status(buffer);
         if (status == ARV_BUFFER_STATUS_SUCCESS)
-            return convertFrame(buffer, convert, frame);
+            return convertFrame(buffer, frame);
         // A transfer that lost packets is dropped, as a network camera's viewer does, and the grab
         // waits for the next whole frame within its time bound; only then is it reported.
         broken = status;
@@ -441,9 +440,7 @@ GenICamCamera::Outcome GenICamCamera::waitFrame(int64_t deadlineUs,
         QStringLiteral("camera %1 sent no frame within %2 ms").arg(m_id).arg(waitedMs) };
 }
 
-GenICamCamera::Outcome GenICamCamera::convertFrame(ArvBuffer* buffer,
-    const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
-    std::shared_ptr<ImageFrame>& frame)
+Outcome GenICamCamera::convertFrame(ArvBuffer* buffer, std::shared_ptr<ImageFrame>& frame)
 {
     Outcome outcome;
     if (arv_buffer_get_image_pixel_format(buffer) != ARV_PIXEL_FORMAT_MONO_8) {
@@ -459,7 +456,7 @@ GenICamCamera::Outcome GenICamCamera::convertFrame(ArvBuffer* buffer,
         gint xPadding = 0, yPadding = 0;
         arv_buffer_get_image_padding(buffer, &xPadding, &yPadding);
         source.stride = source.width + xPadding;
-        frame = convert(source);
+        frame = MonoFrameConverter::convert(source);
         if (!frame)
             outcome = { CameraError::BadFrame,
                 QStringLiteral("camera %1 sent a frame shorter than its size %2 x %3")

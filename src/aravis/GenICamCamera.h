@@ -3,6 +3,7 @@
 #include "BlackLevelMapping.h"
 #include "CameraWorker.h"
 #include "MonoFrameConverter.h"
+#include "Outcome.h"
 
 #include <QString>
 #include <atomic>
@@ -26,11 +27,6 @@ public:
     // Aravis' cameras on every interface, matched by device id, serial number, "vendor-serial",
     // MAC or IP address (CameraDirectory).
     static Opener aravisOpener();
-
-    struct Outcome {
-        int32_t code = 0; // a BoardError or CameraError code, 0 on success
-        QString reason;
-    };
 
     // How long a setting may wait for the camera's answer before the camera is taken as silent.
     static constexpr int64_t kCommandBoundUs = 1000000;
@@ -77,13 +73,11 @@ public:
     // SettingRefused when it refuses the command.
     Outcome softwareTrigger(int64_t deadlineUs);
     // Waits for a whole frame until the monotonic deadline (microseconds, g_get_monotonic_time)
-    // and converts it. No frame: FrameTimeout (the camera is then silent), or TriggerTimeout in
-    // external trigger mode naming the line; CameraLost once Aravis reports the control lost.
-    // Frames that lost packets are skipped (with a new software trigger when asked for); if no
-    // whole frame follows in time, BadFrame names what went wrong (the camera is then silent).
-    Outcome waitFrame(int64_t deadlineUs,
-        const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
-        std::shared_ptr<ImageFrame>& frame, bool triggerAgainOnLoss);
+    // and converts it into a grey frame. No frame: FrameTimeout (the camera is then silent), or
+    // TriggerTimeout in external trigger mode naming the line; CameraLost once Aravis reports the control
+    // lost. Frames that lost packets are skipped (with a new software trigger when asked for); if no whole
+    // frame follows in time, BadFrame names what went wrong (the camera is then silent).
+    Outcome waitFrame(int64_t deadlineUs, std::shared_ptr<ImageFrame>& frame, bool triggerAgainOnLoss);
 
     // The Aravis objects, released together on the worker once nothing uses them.
     struct Handles;
@@ -92,9 +86,7 @@ private:
     GenICamCamera(const QString& id, ArvCamera* camera);
     bool start(Outcome& outcome);
     void readBlackLevelRange();
-    Outcome convertFrame(ArvBuffer* buffer,
-        const std::function<std::shared_ptr<ImageFrame>(const MonoFrameConverter::Source&)>& convert,
-        std::shared_ptr<ImageFrame>& frame);
+    Outcome convertFrame(ArvBuffer* buffer, std::shared_ptr<ImageFrame>& frame);
     // Runs the command on the worker until the deadline; the reason says what failed, and a
     // command that timed out, lost its connection or was not answered in time marks the camera
     // silent. An empty reason is success.

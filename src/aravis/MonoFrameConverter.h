@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-// Turns a camera's Mono8 pixels into the board's frame: the offset applied in software where the
-// camera has no black level, and the binarized plane cut at the level, as the simulated board does.
+// Turns a camera's Mono8 pixels into a grey frame of packed rows; the front end's software stage
+// applies the offset where the camera has no black level, and cuts the 1-bit plane.
 class MonoFrameConverter {
 public:
     struct Source {
@@ -20,7 +20,6 @@ public:
     };
 
     // Null when the pixels do not fill width x height at the stride.
-    static std::shared_ptr<ImageFrame> convert(
-        const Source& source, ImageContent content, int32_t softwareOffset, int32_t binLevel);
+    static std::shared_ptr<ImageFrame> convert(const Source& source);
     static bool fits(const Source& source);
 };

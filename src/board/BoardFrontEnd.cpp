@@ -3,6 +3,7 @@
 #include "BoardError.h"
 #include "BoardLog.h"
 #include "ChannelSelection.h"
+#include "IniFileReader.h"
 #include "LumoImage.h"
 
 #include <algorithm>
@@ -10,8 +11,7 @@
 #include <utility>
 
 BoardFrontEnd::BoardFrontEnd(std::unique_ptr<BoardBackend> backend)
-    : m_ownBackend(std::move(backend))
-    , m_backend(m_ownBackend.get())
+    : m_backend(std::move(backend))
 {
 }
 
@@ -63,7 +63,7 @@ void BoardFrontEnd::set(const char* operation, BoardSetting setting, int32_t val
     }
     BoardSettings next = m_settings;
     next.*field = value;
-    const BoardOutcome outcome = m_backend->apply(setting, next);
+    const Outcome outcome = m_backend->apply(setting, next);
     if (outcome.failed()) {
         report(QtWarningMsg, outcome.reason);
         m_refused = outcome;
@@ -72,7 +72,7 @@ void BoardFrontEnd::set(const char* operation, BoardSetting setting, int32_t val
     m_settings = next;
 }
 
-void BoardFrontEnd::settle(const BoardOutcome& outcome)
+void BoardFrontEnd::settle(const Outcome& outcome)
 {
     m_errorCode = outcome.code;
     m_errorReason.clear();
@@ -91,6 +91,7 @@ void BoardFrontEnd::release()
     m_bound.fill(nullptr);
     m_refused = {};
     m_backend->close();
+    m_stage.clear();
 }
 
 void BoardFrontEnd::Open()
@@ -105,12 +106,12 @@ void BoardFrontEnd::Open()
     m_backend->beforeCall("Open", true);
 }
 
-BoardOutcome BoardFrontEnd::openBackend()
+Outcome BoardFrontEnd::openBackend()
 {
-    BoardOutcome outcome = chooseBackend(m_path);
+    // Read once, here: the backend (and a board that chooses its backend by the file) only looks.
+    const IniFile file = IniFileReader::read(m_path);
     BoardDescription description;
-    if (!outcome.failed())
-        outcome = m_backend->open(m_path, description);
+    Outcome outcome = m_backend->open(file, description);
     if (outcome.failed()) {
         report(QtWarningMsg, outcome.reason);
         return outcome;
@@ -234,6 +235,13 @@ void BoardFrontEnd::AttachImage(int32_t& channel, LumoImage& image)
     m_state = State::ImagesBound;
 }
 
+QString BoardFrontEnd::channelSource(int32_t channel) const
+{
+    if (!isOpen() || channel < 0 || channel >= BoardLimits::kChannelSlots)
+        return {};
+    return m_backend->source(channel);
+}
+
 int64_t BoardFrontEnd::grabBoundUs() const { return isOpen() ? m_backend->grabBoundUs(m_settings) : 0; }
 
 void BoardFrontEnd::Grab()
@@ -242,18 +250,18 @@ void BoardFrontEnd::Grab()
     settle(grabOnce());
 }
 
-BoardOutcome BoardFrontEnd::refuseGrab(int32_t code, const QString& reason)
+Outcome BoardFrontEnd::refuseGrab(int32_t code, const QString& reason)
 {
     report(QtWarningMsg, reason);
     return { code, reason };
 }
 
-BoardOutcome BoardFrontEnd::grabOnce()
+Outcome BoardFrontEnd::grabOnce()
 {
     if (!isOpen())
         return refuseGrab(BoardError::NotOpen, QStringLiteral("Grab refused: the board is not open"));
     if (m_refused.failed()) {
-        const BoardOutcome refused = std::exchange(m_refused, {});
+        const Outcome refused = std::exchange(m_refused, {});
         return refuseGrab(refused.code,
             QStringLiteral("Grab failed: the last setting was refused (%1)").arg(refused.reason));
     }
@@ -272,15 +280,16 @@ BoardOutcome BoardFrontEnd::grabOnce()
     if (m_channels.empty())
         return refuseGrab(BoardError::NoBoundImage,
             QStringLiteral("Grab refused: no image is bound to the captured channel"));
-    m_frames.assign(m_channels.size(), nullptr);
-    BoardOutcome outcome = m_backend->capture(m_channels, m_settings, m_frames);
+    m_frames.assign(m_channels.size(), {});
+    Outcome outcome = m_backend->capture(m_channels, m_settings, m_frames);
     if (outcome.failed()) {
         report(QtWarningMsg, outcome.reason);
     } else {
         // Published only once every channel is captured, so that a failed grab changes no image.
         for (size_t i = 0; i < m_channels.size(); ++i) {
-            if (m_frames[i])
-                m_bound[static_cast<size_t>(m_channels[i])]->setFrame(m_frames[i]);
+            const int channel = m_channels[i];
+            if (std::shared_ptr<const ImageFrame> frame = m_stage.finish(channel, m_frames[i], m_settings))
+                m_bound[static_cast<size_t>(channel)]->setFrame(std::move(frame));
         }
     }
     // The images hold the frames now; a backend's pool may write a frame again once they let go.

@@ -3,6 +3,7 @@
 #include "BoardBackend.h"
 #include "BoardLimits.h"
 #include "LumoVideo.h"
+#include "SoftwareStage.h"
 
 #include <QtGlobal>
 #include <array>
@@ -13,8 +14,9 @@
 
 // The board behind LumoVideo, written once for every backend. It owns the contract: the settings
 // and their ranges, the states, the refusals with their codes and reasons, the error code and
-// reason of the last Open and Grab. The backend (BoardBackend.h) only opens its sources and
-// captures channels into frames.
+// reason of the last Open and Grab; it reads the configuration file once per Open and finishes
+// every frame in the software stage. The backend (BoardBackend.h) only opens its sources, names
+// them, and captures channels into frames.
 //
 // States: Closed (before the first good Open, after Close or a failed Open), Open (configured,
 // no image bound) and ImagesBound (at least one image attached). Every call is answered in every
@@ -52,6 +54,8 @@ public:
     void SetupImage(int32_t& channel, LumoImage& image) override;
 
     State state() const { return m_state; }
+    // What channel slot 0..3 shows (BoardBackend::source); empty while the board is closed.
+    QString channelSource(int32_t channel) const;
     bool isOpen() const { return m_state != State::Closed; }
     // The longest the next Grab may take with the settings in force, in microseconds (0 when closed).
     int64_t grabBoundUs() const;
@@ -61,19 +65,7 @@ public:
     void setReasonSink(std::function<void(const QString&)> sink) { m_sink = std::move(sink); }
 
 protected:
-    // For a board that chooses its backend by the file: it names the first with useBackend in its
-    // constructor and owns its backends; they must outlive the front end's calls.
-    BoardFrontEnd() = default;
-    void useBackend(BoardBackend& backend) { m_backend = &backend; }
     BoardBackend& backend() const { return *m_backend; }
-    // Called by every Open once the board is released, before the backend opens the file: a board
-    // that chooses its backend switches here with useBackend; a refusal fails the Open with its
-    // code and reason.
-    virtual BoardOutcome chooseBackend(const QString& path)
-    {
-        (void)path;
-        return {};
-    }
 
 private:
     // The one way a refusal or an error leaves the board: kept as the last reason, then handed to
@@ -89,13 +81,12 @@ private:
         int32_t BoardSettings::*field);
     void release();
     // The outcome of an Open or Grab: becomes what GetErrorCode and GetErrorReason answer.
-    void settle(const BoardOutcome& outcome);
-    BoardOutcome openBackend();
-    BoardOutcome grabOnce();
-    BoardOutcome refuseGrab(int32_t code, const QString& reason);
+    void settle(const Outcome& outcome);
+    Outcome openBackend();
+    Outcome grabOnce();
+    Outcome refuseGrab(int32_t code, const QString& reason);
 
-    std::unique_ptr<BoardBackend> m_ownBackend;
-    BoardBackend* m_backend = nullptr;
+    std::unique_ptr<BoardBackend> m_backend;
     std::function<void(const QString&)> m_sink;
     QString m_path;
     QString m_lastReason;
@@ -105,8 +96,9 @@ private:
     BoardDescription m_description;
     BoardSettings m_settings;
     // A setting the backend refused, reported once by the next grab.
-    BoardOutcome m_refused;
+    Outcome m_refused;
     std::array<LumoImage*, BoardLimits::kChannelSlots> m_bound {};
     std::vector<int> m_channels;
-    std::vector<std::shared_ptr<const ImageFrame>> m_frames;
+    std::vector<CapturedFrame> m_frames;
+    SoftwareStage m_stage;
 };

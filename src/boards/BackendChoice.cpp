@@ -1,79 +1,80 @@
 #include "BackendChoice.h"
 
 #include "ChoiceError.h"
-#include "IniFileReader.h"
-#include "IniVisitor.h"
+#include "IniFile.h"
 
-namespace {
+#include <QStringList>
 
-struct BackendWord {
-    const char* word;
-    BackendChoice::Backend backend;
-};
+BackendChoice::BackendChoice(BackendTable table)
+    : m_table(std::move(table))
+    , m_made(m_table.size())
+{
+}
 
-// Every backend a file may name; a new backend adds its row here and nowhere else.
-constexpr BackendWord kBackends[] = {
-    { "simulated", BackendChoice::Backend::Simulated },
-    { "aravis", BackendChoice::Backend::Aravis },
-    { "gstreamer", BackendChoice::Backend::GStreamer },
-};
+BackendChoice::~BackendChoice() = default;
 
-// Looks only for [board] backend and stops reading there.
-class BackendVisitor : public IniVisitor {
-public:
-    IniRefusal section(const QString&, int) override { return {}; }
-    IniRefusal entry(const IniEntry& entry) override
-    {
-        if (entry.section == QLatin1String("board") && entry.key == QLatin1String("backend")) {
-            m_found = entry;
-            m_done = true;
-        }
+Outcome BackendChoice::choose(const IniFile& file, const BackendTable& table, size_t& row)
+{
+    row = 0;
+    const IniFile::Entry* entry = file.find(u"board", u"backend");
+    if (!entry)
         return {};
-    }
-    bool done() const override { return m_done; }
-
-    const IniEntry& found() const { return m_found; }
-
-private:
-    IniEntry m_found;
-    bool m_done = false;
-};
-
-} // namespace
-
-bool BackendChoice::fromWord(const QString& word, Backend& backend)
-{
-    for (const BackendWord& row : kBackends) {
-        if (word.compare(QLatin1String(row.word), Qt::CaseInsensitive) == 0) {
-            backend = row.backend;
-            return true;
+    QStringList words;
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (entry->value.compare(table[i].word, Qt::CaseInsensitive) == 0) {
+            row = i;
+            return {};
         }
+        words << table[i].word;
     }
-    return false;
+    return file.refuse(*entry, ChoiceError::UnknownBackend,
+        QStringLiteral("[board] backend=%1 names no backend (use %2)")
+            .arg(IniFile::excerpt(entry->value), words.join(QStringLiteral(", "))));
 }
 
-QStringList BackendChoice::words()
+QString BackendChoice::word() const { return m_current ? m_table[m_row].word : QString(); }
+
+Outcome BackendChoice::open(const IniFile& file, BoardDescription& description)
 {
-    QStringList names;
-    for (const BackendWord& row : kBackends)
-        names << QLatin1String(row.word);
-    return names;
+    m_current = nullptr;
+    size_t row = 0;
+    if (Outcome chosen = choose(file, m_table, row); chosen.failed())
+        return chosen;
+    if (!m_made[row])
+        m_made[row] = m_table[row].make();
+    m_row = row;
+    m_current = m_made[row].get();
+    return m_current->open(file, description);
 }
 
-BackendChoice::Result BackendChoice::read(const QString& path)
+void BackendChoice::close()
 {
-    Result result;
-    BackendVisitor visitor;
-    if (IniFileReader::read(path, visitor).refused() || !visitor.done())
-        return result;
-    const IniEntry& entry = visitor.found();
-    if (!fromWord(entry.value, result.backend)) {
-        result.backend = Backend::Simulated;
-        result.code = ChoiceError::UnknownBackend;
-        result.reason = IniRefusal::atLine(result.code, path, entry.line,
-            QStringLiteral("[board] backend=%1 names no backend (use %2)")
-                .arg(IniRefusal::excerpt(entry.value), words().join(QStringLiteral(", "))))
-                            .reason;
-    }
-    return result;
+    if (m_current)
+        m_current->close();
+}
+
+QSize BackendChoice::frameSize(int channel) const { return m_current->frameSize(channel); }
+
+QString BackendChoice::source(int channel) const { return m_current->source(channel); }
+
+Outcome BackendChoice::apply(BoardSetting changed, const BoardSettings& settings)
+{
+    return m_current->apply(changed, settings);
+}
+
+Outcome BackendChoice::capture(
+    const std::vector<int>& channels, const BoardSettings& settings, std::vector<CapturedFrame>& frames)
+{
+    return m_current->capture(channels, settings, frames);
+}
+
+int64_t BackendChoice::grabBoundUs(const BoardSettings& settings) const
+{
+    return m_current->grabBoundUs(settings);
+}
+
+void BackendChoice::beforeCall(const char* operation, bool open)
+{
+    if (m_current)
+        m_current->beforeCall(operation, open);
 }

@@ -1,12 +1,9 @@
 #include "GstBoardBackend.h"
 
-#include "Binarizer.h"
-#include "BoardError.h"
 #include "FramePairing.h"
 #include "GstConfigParser.h"
 #include "GstError.h"
 #include "GstRuntime.h"
-#include "LevelTable.h"
 #include "SourcePipeline.h"
 
 #include <QStringList>
@@ -36,12 +33,11 @@ GstBoardBackend::GstBoardBackend() = default;
 
 GstBoardBackend::~GstBoardBackend() { close(); }
 
-BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& description)
+Outcome GstBoardBackend::open(const IniFile& file, BoardDescription& description)
 {
-    close();
-    GstConfigParser::Result parsed = GstConfigParser::parse(path);
-    if (parsed.code != 0)
-        return { parsed.code, parsed.reason };
+    GstConfig config;
+    if (Outcome parsed = GstConfigParser::parse(file, config); parsed.failed())
+        return parsed;
     if (!m_release.waitUntilReleased(kReleaseBound))
         return { GstError::SourceNotStarted,
             QStringLiteral("the sources of the last Open are still being let go after %1 ms (a device "
@@ -51,9 +47,9 @@ BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& descri
     if (!GstRuntime::ensure(why))
         return { GstError::GStreamerUnavailable,
             QStringLiteral("GStreamer could not be initialised: %1").arg(why) };
-    m_config = parsed.config;
+    m_config = config;
     m_pipeline = std::make_unique<SourcePipeline>(m_config);
-    if (BoardOutcome started = m_pipeline->start(); started.failed()) {
+    if (Outcome started = m_pipeline->start(); started.failed()) {
         m_release.release(std::move(m_pipeline), kCloseBound);
         return started;
     }
@@ -66,20 +62,21 @@ BoardOutcome GstBoardBackend::open(const QString& path, BoardDescription& descri
     return {};
 }
 
-void GstBoardBackend::close()
-{
-    m_release.release(std::move(m_pipeline), kCloseBound);
-    for (FramePool& pool : m_pools)
-        pool.clear();
-}
+void GstBoardBackend::close() { m_release.release(std::move(m_pipeline), kCloseBound); }
 
 QSize GstBoardBackend::frameSize(int) const { return { m_config.width, m_config.height }; }
 
-BoardOutcome GstBoardBackend::apply(BoardSetting changed, const BoardSettings& settings)
+QString GstBoardBackend::source(int channel) const
+{
+    const QString& description = m_config.sources[static_cast<size_t>(channel)];
+    return description.isEmpty() ? QStringLiteral("none") : description;
+}
+
+Outcome GstBoardBackend::apply(BoardSetting changed, const BoardSettings& settings)
 {
     // Trigger mode 2 is accepted here and refused by every grab in it, so that the operator
     // sees why nothing comes as long as the mode is chosen.
-    if (changed == BoardSetting::Exposure && m_pipeline)
+    if (changed == BoardSetting::Exposure)
         m_pipeline->setExposure(settings.exposureUs);
     return {};
 }
@@ -146,41 +143,16 @@ GstBoardBackend::Choice GstBoardBackend::choose(const std::vector<int>& sourced,
     return choice;
 }
 
-std::shared_ptr<const ImageFrame> GstBoardBackend::finish(
-    int channel, const std::shared_ptr<const ImageFrame>& grey, const BoardSettings& settings)
+Outcome GstBoardBackend::capture(
+    const std::vector<int>& channels, const BoardSettings& settings, std::vector<CapturedFrame>& frames)
 {
-    const auto content = static_cast<ImageContent>(settings.imageType);
-    if (content == ImageContent::Grey && settings.offset == 0)
-        return grey;
-    std::shared_ptr<ImageFrame> frame
-        = m_pools[static_cast<size_t>(channel)].acquire(grey->width, grey->height, content);
-    frame->captureTimeUs = grey->captureTimeUs;
-    const size_t pixels = grey->grey.size();
-    if (!frame->hasGrey())
-        m_scratch.resize(pixels);
-    uint8_t* levels = frame->hasGrey() ? frame->grey.data() : m_scratch.data();
-    // The simulated board's level rule in normal mode (gain 1): the same grey gives the same image.
-    const LevelTable table(1.0, settings.offset);
-    table.apply(grey->grey.data(), levels, pixels);
-    if (frame->hasBinary())
-        Binarizer::binarize(levels, frame->width, frame->height, settings.binLevel, frame->binary.data());
-    return frame;
-}
-
-BoardOutcome GstBoardBackend::capture(const std::vector<int>& channels, const BoardSettings& settings,
-    std::vector<std::shared_ptr<const ImageFrame>>& frames)
-{
-    frames.assign(channels.size(), nullptr);
-    if (!m_pipeline)
-        return { BoardError::NotOpen, QStringLiteral("Grab failed: the board is not open") };
     if (settings.triggerMode == 2)
         return { GstError::ExternalTrigger,
             QStringLiteral(
                 "Grab failed: external trigger mode needs a trigger line, which GStreamer sources lack") };
     std::vector<int> sourced;
     for (int channel : channels) {
-        if (channel >= 0 && channel < BoardLimits::kChannelSlots
-            && !m_config.sources[static_cast<size_t>(channel)].isEmpty())
+        if (!m_config.sources[static_cast<size_t>(channel)].isEmpty())
             sourced.push_back(channel);
     }
     if (sourced.empty())
@@ -210,7 +182,7 @@ BoardOutcome GstBoardBackend::capture(const std::vector<int>& channels, const Bo
         m_delivered[static_cast<size_t>(channel)] = choice.chosen[i].sequence;
         for (size_t slot = 0; slot < channels.size(); ++slot) {
             if (channels[slot] == channel)
-                frames[slot] = finish(channel, choice.chosen[i].frame, settings);
+                frames[slot] = { choice.chosen[i].frame, CapturedFrame::Levels::Raw };
         }
     }
     return {};

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "BoardBackend.h"
-#include "FramePool.h"
 #include "FrameStore.h"
 #include "GstConfig.h"
 #include "PipelineRelease.h"
@@ -16,8 +15,8 @@ class SourcePipeline;
 // The board made of GStreamer sources, one per channel, configured by an .ini file with
 // [board] backend=gstreamer (docs/board-config.md): V4L2 capture cards, RTSP encoders, files,
 // test sources. Every frame is converted to full-range grey at the board's size on GStreamer's
-// threads; a grab picks the frames the trigger mode asks for, applies offset and level as the
-// simulated board does, and never waits longer than its bound.
+// threads; a grab picks the frames the trigger mode asks for and never waits longer than its
+// bound. Offset and level are the front end's software stage.
 class GstBoardBackend : public BoardBackend {
 public:
     // How long Close waits for its pipeline to be let go before leaving it to the background, and
@@ -28,25 +27,25 @@ public:
     GstBoardBackend();
     ~GstBoardBackend() override;
 
-    BoardOutcome open(const QString& path, BoardDescription& description) override;
+    Outcome open(const IniFile& file, BoardDescription& description) override;
     void close() override;
     QSize frameSize(int channel) const override;
-    BoardOutcome apply(BoardSetting changed, const BoardSettings& settings) override;
-    BoardOutcome capture(const std::vector<int>& channels, const BoardSettings& settings,
-        std::vector<std::shared_ptr<const ImageFrame>>& frames) override;
+    // The channel's description as the file gives it, or "none".
+    QString source(int channel) const override;
+    Outcome apply(BoardSetting changed, const BoardSettings& settings) override;
+    Outcome capture(const std::vector<int>& channels, const BoardSettings& settings,
+        std::vector<CapturedFrame>& frames) override;
     int64_t grabBoundUs(const BoardSettings& settings) const override;
 
 private:
     struct Choice {
-        BoardOutcome outcome;
+        Outcome outcome;
         std::vector<FrameStore::Stored> chosen;
     };
     // Under the store's lock: the frames the trigger mode asks for, or why there are none yet
     // (outcome.code -1: keep waiting).
     Choice choose(const std::vector<int>& sourced, const std::vector<FrameStore::Channel>& channels,
         const FrameStore::Channel& pipeline, int32_t triggerMode, int64_t callTimeUs) const;
-    std::shared_ptr<const ImageFrame> finish(
-        int channel, const std::shared_ptr<const ImageFrame>& grey, const BoardSettings& settings);
 
     GstConfig m_config;
     // Declared before the pipeline, so that a pipeline still here at destruction is handed over
@@ -55,6 +54,4 @@ private:
     std::unique_ptr<SourcePipeline> m_pipeline;
     // The sequence of the last frame a grab delivered, per channel (trigger mode 0).
     std::array<uint64_t, BoardLimits::kChannelSlots> m_delivered {};
-    std::array<FramePool, BoardLimits::kChannelSlots> m_pools;
-    std::vector<uint8_t> m_scratch;
 };

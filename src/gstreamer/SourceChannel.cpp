@@ -186,7 +186,7 @@ int SourceChannel::channelOf(GstElement* element)
     return channel;
 }
 
-BoardOutcome SourceChannel::parse(const QString& description)
+Outcome SourceChannel::parse(const QString& description)
 {
     // Our filter closes the description: a description may end in caps (which gst-launch syntax
     // allows only between two links) or in a demuxer or decoder whose video pad appears later,
@@ -195,7 +195,7 @@ BoardOutcome SourceChannel::parse(const QString& description)
     // its grey 235, which nothing marks as studio range.
     const QByteArray text = description.toUtf8() + " ! capsfilter name=" + kOutput
         + " caps=\"video/x-raw,format=I420;video/x-raw\"";
-    BoardOutcome outcome = parseText(text, description, m_source);
+    Outcome outcome = parseText(text, description, m_source);
     if (outcome.code != GstError::DescriptionInvalid)
         return outcome.failed() ? outcome : refusal(m_source);
     // The description cannot be linked to our filter: if it parses alone, it either ends in an
@@ -203,7 +203,7 @@ BoardOutcome SourceChannel::parse(const QString& description)
     GstElement* alone = nullptr;
     if (parseText(description.toUtf8(), description, alone).failed())
         return outcome;
-    BoardOutcome refused = refusal(alone);
+    Outcome refused = refusal(alone);
     gst_object_unref(alone);
     if (refused.failed())
         return refused;
@@ -213,7 +213,7 @@ BoardOutcome SourceChannel::parse(const QString& description)
             .arg(description) };
 }
 
-BoardOutcome SourceChannel::refusal(GstElement* parsed) const
+Outcome SourceChannel::refusal(GstElement* parsed) const
 {
     const QString refused = ElementPolicy::firstRefused(parsed);
     if (refused.isEmpty())
@@ -224,13 +224,13 @@ BoardOutcome SourceChannel::refusal(GstElement* parsed) const
     };
 }
 
-BoardOutcome SourceChannel::parseText(const QByteArray& text, const QString& description, GstElement*& parsed)
+Outcome SourceChannel::parseText(const QByteArray& text, const QString& description, GstElement*& parsed)
 {
     GstParseContext* context = gst_parse_context_new();
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description_full(
         text.constData(), FALSE, context, GST_PARSE_FLAG_FATAL_ERRORS, &error);
-    BoardOutcome outcome;
+    Outcome outcome;
     if (!bin || error) {
         const QString message = QString::fromUtf8(error ? error->message : "no element");
         if (error && error->domain == GST_PARSE_ERROR && error->code == GST_PARSE_ERROR_NO_SUCH_ELEMENT) {
@@ -281,16 +281,16 @@ void SourceChannel::resolveLocations(const QString& folder)
     });
 }
 
-BoardOutcome SourceChannel::build(GstElement* pipeline, const GstConfig& config)
+Outcome SourceChannel::build(GstElement* pipeline, const GstConfig& config)
 {
     const QString& description = config.sources[static_cast<size_t>(m_channel)];
-    if (BoardOutcome parsed = parse(description); parsed.failed())
+    if (Outcome parsed = parse(description); parsed.failed())
         return parsed;
     resolveLocations(config.folder);
     return addConversion(pipeline, config);
 }
 
-BoardOutcome SourceChannel::addConversion(GstElement* pipeline, const GstConfig& config)
+Outcome SourceChannel::addConversion(GstElement* pipeline, const GstConfig& config)
 {
     BranchContext& context = *m_context;
     context.width = config.width;

@@ -21,7 +21,7 @@ public:
     SourceChannel& operator=(const SourceChannel&) = delete;
 
     // Parses and checks the description and adds the branch to the pipeline (not yet started).
-    BoardOutcome build(GstElement* pipeline, const GstConfig& config);
+    Outcome build(GstElement* pipeline, const GstConfig& config);
     // Sends the exposure to the elements that have a control for it; true when one took it.
     bool setExposure(int32_t microseconds);
 
@@ -29,11 +29,11 @@ public:
     static int channelOf(GstElement* element);
 
 private:
-    BoardOutcome parse(const QString& description);
-    BoardOutcome refusal(GstElement* parsed) const;
-    BoardOutcome parseText(const QByteArray& text, const QString& description, GstElement*& parsed);
+    Outcome parse(const QString& description);
+    Outcome refusal(GstElement* parsed) const;
+    Outcome parseText(const QByteArray& text, const QString& description, GstElement*& parsed);
     void resolveLocations(const QString& folder);
-    BoardOutcome addConversion(GstElement* pipeline, const GstConfig& config);
+    Outcome addConversion(GstElement* pipeline, const GstConfig& config);
 
     int m_channel;
     std::shared_ptr<FrameStore> m_store;

@@ -64,7 +64,7 @@ SourcePipeline::~SourcePipeline()
     gst_object_unref(m_pipeline);
 }
 
-BoardOutcome SourcePipeline::build()
+Outcome SourcePipeline::build()
 {
     m_pipeline = gst_pipeline_new("board");
     GstClock* clock = gst_system_clock_obtain();
@@ -79,7 +79,7 @@ BoardOutcome SourcePipeline::build()
             continue;
         auto& slot = m_channels[static_cast<size_t>(channel)];
         slot = std::make_unique<SourceChannel>(channel, m_store);
-        if (BoardOutcome outcome = slot->build(m_pipeline, m_config); outcome.failed()) {
+        if (Outcome outcome = slot->build(m_pipeline, m_config); outcome.failed()) {
             if (const int line = m_config.sourceLines[static_cast<size_t>(channel)])
                 outcome.reason = QStringLiteral("line %1: %2").arg(line).arg(outcome.reason);
             return outcome;
@@ -88,20 +88,20 @@ BoardOutcome SourcePipeline::build()
     return {};
 }
 
-BoardOutcome SourcePipeline::start()
+Outcome SourcePipeline::start()
 {
-    if (BoardOutcome built = build(); built.failed())
+    if (Outcome built = build(); built.failed())
         return built;
     setExposure(m_config.exposureUs);
     gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
     return waitForFirstFrames();
 }
 
-BoardOutcome SourcePipeline::waitForFirstFrames()
+Outcome SourcePipeline::waitForFirstFrames()
 {
     const auto deadline
         = std::chrono::steady_clock::now() + std::chrono::microseconds(m_config.startTimeoutUs);
-    BoardOutcome outcome;
+    Outcome outcome;
     const bool settled = m_store->wait(
         deadline, [&](const std::vector<FrameStore::Channel>& channels, const FrameStore::Channel& pipeline) {
             const auto failed = [&](const FrameStore::Channel& c, int channel) {

@@ -21,14 +21,14 @@ public:
 
     // Builds every channel's branch, starts the pipeline and waits for each source's first
     // frame, at most the configuration's start timeout.
-    BoardOutcome start();
+    Outcome start();
     FrameStore& store() { return *m_store; }
     // Sends the exposure to every source with a control for it; true when one took it.
     bool setExposure(int32_t microseconds);
 
 private:
-    BoardOutcome build();
-    BoardOutcome waitForFirstFrames();
+    Outcome build();
+    Outcome waitForFirstFrames();
 
     GstConfig m_config;
     std::shared_ptr<FrameStore> m_store;

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -45,19 +46,21 @@ QByteArrayView withoutComment(QByteArrayView line)
     return line;
 }
 
-QString shown(QByteArrayView text) { return IniRefusal::excerpt(QString::fromUtf8(text)); }
+// The refusal of a file that could not be read at all.
+Outcome fileRefusal(int32_t code, const QString& path, const QString& what)
+{
+    return IniFile(path, {}).refuseFile(code, what);
+}
 
-// Reads one file's lines; each method returns a refusal without the location, which parse() adds.
+QString shown(QByteArrayView text) { return IniFile::excerpt(QString::fromUtf8(text)); }
+
+// Reads one file's lines into its entries; each method returns a refusal without the location,
+// which parse() adds. What it keeps is bounded by kMaxEntries, whatever the file holds.
 class LineParser {
 public:
-    explicit LineParser(IniVisitor& visitor)
-        : m_visitor(visitor)
+    Outcome line(QByteArrayView raw, int number)
     {
-    }
-
-    IniRefusal line(QByteArrayView raw, int number)
-    {
-        if (IniRefusal bad = checkCharacters(raw); bad.refused())
+        if (Outcome bad = checkCharacters(raw); bad.failed())
             return bad;
         const QByteArrayView text = trimmed(withoutComment(raw));
         if (text.isEmpty())
@@ -66,9 +69,10 @@ public:
             return section(text, number);
         return entry(text, number);
     }
+    QList<IniFile::Entry> takeEntries() { return std::move(m_entries); }
 
 private:
-    IniRefusal checkCharacters(QByteArrayView raw)
+    Outcome checkCharacters(QByteArrayView raw)
     {
         bool ascii = true;
         for (const char c : raw) {
@@ -91,7 +95,7 @@ private:
         return {};
     }
 
-    IniRefusal section(QByteArrayView text, int number)
+    Outcome section(QByteArrayView text, int number)
     {
         const qsizetype close = text.indexOf(']');
         if (close < 0)
@@ -102,10 +106,15 @@ private:
         if (!isName(name))
             return syntax(QStringLiteral("section name %1 is not letters, digits and _").arg(shown(text)));
         m_section = QString::fromLatin1(name.toByteArray().toLower());
-        return m_visitor.section(m_section, number);
+        IniFile::Entry found { m_section, QString(), QString(), number };
+        // A repeat is kept and marked: reading goes on, and the file's board refuses it in order.
+        found.firstLine = m_sectionLines.value(m_section, 0);
+        if (found.firstLine == 0)
+            m_sectionLines.insert(m_section, number);
+        return keep(std::move(found));
     }
 
-    IniRefusal entry(QByteArrayView text, int number)
+    Outcome entry(QByteArrayView text, int number)
     {
         const qsizetype equals = text.indexOf('=');
         if (equals < 0)
@@ -113,7 +122,7 @@ private:
         const QByteArrayView key = trimmed(text.first(equals));
         if (!isName(key))
             return syntax(QStringLiteral("key name %1 is not letters, digits and _").arg(shown(key)));
-        IniEntry found;
+        IniFile::Entry found;
         found.key = QString::fromLatin1(key.toByteArray().toLower());
         if (m_section.isEmpty())
             return { ConfigError::UnknownKey,
@@ -122,13 +131,30 @@ private:
         // Not QString::fromUtf8, which would drop a byte order mark at the value's start.
         found.value = m_decoder.decode(trimmed(text.sliced(equals + 1)));
         found.line = number;
-        return m_visitor.entry(found);
+        const QString name = found.section + QLatin1Char('/') + found.key;
+        found.firstLine = m_keyLines.value(name, 0);
+        if (found.firstLine == 0)
+            m_keyLines.insert(name, number);
+        return keep(std::move(found));
     }
 
-    static IniRefusal syntax(const QString& what) { return { ConfigError::ConfigSyntax, what }; }
+    Outcome keep(IniFile::Entry entry)
+    {
+        if (m_entries.size() >= IniFileReader::kMaxEntries)
+            return { ConfigError::UnknownKey,
+                QStringLiteral("more than %1 sections and keys, more than any board knows")
+                    .arg(IniFileReader::kMaxEntries) };
+        m_entries.append(std::move(entry));
+        return {};
+    }
 
-    IniVisitor& m_visitor;
+    static Outcome syntax(const QString& what) { return { ConfigError::ConfigSyntax, what }; }
+
     QString m_section;
+    // The line of each section's and each "section/key"'s first occurrence.
+    QHash<QString, int> m_sectionLines;
+    QHash<QString, int> m_keyLines;
+    QList<IniFile::Entry> m_entries;
     // Stateless: every line is decoded alone; a byte order mark inside the file is text, not skipped.
     QStringDecoder m_decoder { QStringConverter::Utf8,
         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom };
@@ -136,22 +162,21 @@ private:
 
 } // namespace
 
-IniRefusal IniFileReader::load(const QString& path, QByteArray& bytes)
+Outcome IniFileReader::load(const QString& path, QByteArray& bytes)
 {
     bytes.clear();
     if (path.trimmed().isEmpty())
         return { ConfigError::NoConfigPath, QStringLiteral("no configuration file given") };
     const QFileInfo info(path);
     if (!info.exists())
-        return IniRefusal::ofFile(
-            ConfigError::ConfigMissing, path, QStringLiteral("configuration file not found"));
+        return fileRefusal(ConfigError::ConfigMissing, path, QStringLiteral("configuration file not found"));
     // Only a regular file: a folder, a FIFO (whose open would block) or a device is refused unopened.
     if (!info.isFile())
-        return IniRefusal::ofFile(
+        return fileRefusal(
             ConfigError::ConfigUnreadable, path, QStringLiteral("configuration file is not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return IniRefusal::ofFile(ConfigError::ConfigUnreadable, path,
+        return fileRefusal(ConfigError::ConfigUnreadable, path,
             QStringLiteral("configuration file unreadable (%1)").arg(file.errorString()));
     constexpr qsizetype kLimit = kMaxBytes;
     // Read in chunks up to one byte past the limit, whatever size the file claims.
@@ -161,7 +186,7 @@ IniRefusal IniFileReader::load(const QString& path, QByteArray& bytes)
         const qint64 got = file.read(bytes.data() + had, bytes.size() - had);
         if (got < 0) {
             bytes.clear();
-            return IniRefusal::ofFile(ConfigError::ConfigUnreadable, path,
+            return fileRefusal(ConfigError::ConfigUnreadable, path,
                 QStringLiteral("configuration file could not be read (%1)").arg(file.errorString()));
         }
         bytes.resize(had + got);
@@ -170,36 +195,39 @@ IniRefusal IniFileReader::load(const QString& path, QByteArray& bytes)
     }
     if (bytes.size() > kLimit) {
         bytes.clear();
-        return IniRefusal::ofFile(ConfigError::ConfigUnreadable, path,
+        return fileRefusal(ConfigError::ConfigUnreadable, path,
             QStringLiteral("configuration file larger than %1 bytes").arg(kLimit));
     }
     return {};
 }
 
-IniRefusal IniFileReader::read(const QString& path, IniVisitor& visitor)
+IniFile IniFileReader::read(const QString& path)
 {
     QByteArray bytes;
-    if (IniRefusal bad = load(path, bytes); bad.refused())
-        return bad;
-    return parse(path, bytes, visitor);
+    if (Outcome bad = load(path, bytes); bad.failed())
+        return IniFile(path, {}, std::move(bad));
+    return parse(path, bytes);
 }
 
-IniRefusal IniFileReader::parse(const QString& path, QByteArrayView bytes, IniVisitor& visitor)
+IniFile IniFileReader::parse(const QString& path, QByteArrayView bytes)
 {
     // Editors on Windows begin UTF-8 files with a byte order mark; only there is it skipped.
     if (bytes.startsWith(kByteOrderMark))
         bytes = bytes.sliced(kByteOrderMark.size());
-    LineParser parser(visitor);
+    LineParser parser;
     int number = 0;
-    while (!bytes.isEmpty() && !visitor.done()) {
+    Outcome refusal;
+    while (!bytes.isEmpty()) {
         ++number;
         const qsizetype end = bytes.indexOf('\n');
         QByteArrayView raw = end < 0 ? bytes : bytes.first(end);
         bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
         if (raw.endsWith('\r'))
             raw.chop(1);
-        if (IniRefusal bad = parser.line(raw, number); bad.refused())
-            return IniRefusal::atLine(bad.code, path, number, bad.reason);
+        if (Outcome bad = parser.line(raw, number); bad.failed()) {
+            refusal = { bad.code, QStringLiteral("%1 line %2: %3").arg(path).arg(number).arg(bad.reason) };
+            break;
+        }
     }
-    return {};
+    return IniFile(path, parser.takeEntries(), std::move(refusal));
 }

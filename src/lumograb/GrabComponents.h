@@ -21,4 +21,7 @@ struct GrabComponents {
     // The board's own one-line reason for its latest error code, added to the failure line;
     // may be empty.
     std::function<QString()> deviceReason;
+    // What the open board says channel i shows ("pattern", "camera 21950123", ...), for the
+    // sidecar; may be empty.
+    std::function<QString(int32_t channel)> channelSource;
 };

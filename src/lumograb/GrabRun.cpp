@@ -3,7 +3,6 @@
 #include "BoardTypes.h"
 #include "ChannelMapping.h"
 #include "ChannelPath.h"
-#include "ChannelSources.h"
 #include "ComponentError.h"
 #include "ExposureUnits.h"
 #include "GrabExitStatus.h"
@@ -275,7 +274,9 @@ void GrabRun::stopIfAsked(const QString& after)
 void GrabRun::recordSeries(const GrabOptions& options)
 {
     const SetRecord settings = settingsInForce(options);
-    const std::array<QString, 4> sources = channelSourcesOf(options.configPath);
+    std::array<QString, 4> sources;
+    for (size_t i = 0; i < sources.size() && m_components.channelSource; ++i)
+        sources[i] = m_components.channelSource(static_cast<int32_t>(i));
     m_step = QStringLiteral("creating the sidecar");
     std::optional<SidecarFile> sidecar;
     try {

@@ -47,7 +47,8 @@ int grabWithRealComponents(const QStringList& arguments)
     Stopwatch stopwatch;
     ThreadSleeper sleeper;
     const GrabComponents components { board, { &images[0], &images[1], &images[2], &images[3] }, writer,
-        stopwatch, sleeper, [&latestReason] { return latestReason; } };
+        stopwatch, sleeper, [&latestReason] { return latestReason; },
+        [&board](int32_t channel) { return board.channelSource(channel); } };
     GrabEnvironment environment = GrabEnvironment::system();
     environment.stopRequested = [] { return g_interrupted != 0; };
     environment.outputIsTerminal = isatty(STDOUT_FILENO) == 1;

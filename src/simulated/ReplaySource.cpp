@@ -22,8 +22,7 @@ bool tooLarge(const QSize& size)
 }
 } // namespace
 
-ReplaySource::Result ReplaySource::decode(
-    const QString& path, int32_t width, int32_t height, std::vector<uint8_t>& plane)
+Outcome ReplaySource::decode(const QString& path, int32_t width, int32_t height, std::vector<uint8_t>& plane)
 {
     if (!QFileInfo(path).isFile())
         return { SimulatedError::ReplayUnreadable, QStringLiteral("replay image not found: %1").arg(path) };
@@ -54,8 +53,7 @@ ReplaySource::Result ReplaySource::decode(
     return {};
 }
 
-ReplaySource::Result ReplaySource::load(
-    const QStringList& paths, int32_t width, int32_t height, int64_t& pixelBudget)
+Outcome ReplaySource::load(const QStringList& paths, int32_t width, int32_t height, int64_t& pixelBudget)
 {
     m_frames.clear();
     m_bits.clear();
@@ -73,8 +71,8 @@ ReplaySource::Result ReplaySource::load(
                     .arg(height) };
         }
         std::vector<uint8_t> plane;
-        Result result = decode(path, width, height, plane);
-        if (result.code != 0) {
+        Outcome result = decode(path, width, height, plane);
+        if (result.failed()) {
             m_frames.clear();
             return result;
         }

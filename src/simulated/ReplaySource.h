@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Outcome.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -13,13 +15,8 @@ class LevelTable;
 // Their 1-bit planes are cut once per image and grey level where they are cut, and copied after.
 class ReplaySource {
 public:
-    struct Result {
-        int32_t code = 0; // a BoardError open code
-        QString reason;
-    };
-
     // pixelBudget is what all channels may still decode; it shrinks by what this channel takes.
-    Result load(const QStringList& paths, int32_t width, int32_t height, int64_t& pixelBudget);
+    Outcome load(const QStringList& paths, int32_t width, int32_t height, int64_t& pixelBudget);
     bool isEmpty() const { return m_frames.empty(); }
     // The plane for the n-th grab, replaying from the first image after the last.
     const uint8_t* frame(int64_t n) const;
@@ -28,7 +25,7 @@ public:
     void render(int64_t n, const LevelTable& table, int32_t binLevel, uint8_t* grey, uint8_t* binary);
 
 private:
-    static Result decode(const QString& path, int32_t width, int32_t height, std::vector<uint8_t>& plane);
+    static Outcome decode(const QString& path, int32_t width, int32_t height, std::vector<uint8_t>& plane);
     size_t indexOf(int64_t n) const;
     // The raw level above which the table's levels are above binLevel: -1 when all are, 255
     // when none is; nothing when the table does not rise (then each grab binarizes).

@@ -6,6 +6,8 @@
 #include "SimulatedConfigParser.h"
 #include "SteadyBoardClock.h"
 
+#include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 
@@ -31,17 +33,15 @@ void SimulatedBackend::close()
     m_faults = FaultInjector();
 }
 
-BoardOutcome SimulatedBackend::open(const QString& path, BoardDescription& description)
+Outcome SimulatedBackend::open(const IniFile& file, BoardDescription& description)
 {
-    const SimulatedConfigParser::Result parsed = SimulatedConfigParser::parse(path);
-    if (parsed.code != 0)
-        return { parsed.code, parsed.reason };
-    m_config = parsed.config;
+    if (Outcome parsed = SimulatedConfigParser::parse(file, m_config); parsed.failed())
+        return parsed;
     if (m_config.faults.openError != 0) {
         return { m_config.faults.openError,
             QStringLiteral("Open fails with error %1 (faults/open_error)").arg(m_config.faults.openError) };
     }
-    if (BoardOutcome replays = loadReplays(); replays.failed())
+    if (Outcome replays = loadReplays(); replays.failed())
         return replays;
     description.boardType = m_config.boardType;
     description.pairFactor = m_config.pairFactor;
@@ -57,17 +57,16 @@ BoardOutcome SimulatedBackend::open(const QString& path, BoardDescription& descr
     return {};
 }
 
-BoardOutcome SimulatedBackend::loadReplays()
+Outcome SimulatedBackend::loadReplays()
 {
     int64_t budget = ReplayLimits::kMaxPixels;
     for (size_t slot = 0; slot < m_replays.size(); ++slot) {
         const ChannelConfig& channel = m_config.channels[slot];
         if (channel.source != ChannelConfig::Source::Replay)
             continue;
-        const ReplaySource::Result result
-            = m_replays[slot].load(channel.images, m_config.width, m_config.height, budget);
-        if (result.code != 0)
-            return { result.code, result.reason };
+        if (Outcome loaded = m_replays[slot].load(channel.images, m_config.width, m_config.height, budget);
+            loaded.failed())
+            return loaded;
     }
     return {};
 }
@@ -76,6 +75,23 @@ QSize SimulatedBackend::frameSize(int channel) const
 {
     (void)channel;
     return { m_config.width, m_config.height };
+}
+
+QString SimulatedBackend::source(int channel) const
+{
+    const ChannelConfig& config = m_config.channels[static_cast<size_t>(channel)];
+    switch (config.source) {
+    case ChannelConfig::Source::Pattern:
+        return QStringLiteral("pattern");
+    case ChannelConfig::Source::Black:
+        return QStringLiteral("black");
+    case ChannelConfig::Source::Replay:
+        break;
+    }
+    QStringList names;
+    for (const QString& image : config.images)
+        names.append(QFileInfo(image).fileName());
+    return QStringLiteral("replay ") + names.join(QStringLiteral(", "));
 }
 
 void SimulatedBackend::beforeCall(const char* operation, bool open)
@@ -99,8 +115,8 @@ int64_t SimulatedBackend::grabBoundUs(const BoardSettings& settings) const
     }
 }
 
-BoardOutcome SimulatedBackend::capture(const std::vector<int>& channels, const BoardSettings& settings,
-    std::vector<std::shared_ptr<const ImageFrame>>& frames)
+Outcome SimulatedBackend::capture(
+    const std::vector<int>& channels, const BoardSettings& settings, std::vector<CapturedFrame>& frames)
 {
     ++m_grabCount;
     const FrameClock::Plan plan
@@ -120,7 +136,7 @@ BoardOutcome SimulatedBackend::capture(const std::vector<int>& channels, const B
         std::shared_ptr<ImageFrame> frame = m_pools[slot].acquire(m_config.width, m_config.height, content);
         frame->captureTimeUs = capturedAtUs;
         fillChannel(channels[i], settings, *frame);
-        frames[i] = std::move(frame);
+        frames[i] = { std::move(frame), CapturedFrame::Levels::Final };
     }
     ++m_frameNumber;
     return {};

@@ -28,11 +28,15 @@ public:
     explicit SimulatedBackend(BoardClock& clock);
     ~SimulatedBackend() override;
 
-    BoardOutcome open(const QString& path, BoardDescription& description) override;
+    Outcome open(const IniFile& file, BoardDescription& description) override;
     void close() override;
     QSize frameSize(int channel) const override;
-    BoardOutcome capture(const std::vector<int>& channels, const BoardSettings& settings,
-        std::vector<std::shared_ptr<const ImageFrame>>& frames) override;
+    // "pattern", "black", or "replay" with the images' file names ("replay a.png, b.bmp").
+    QString source(int channel) const override;
+    // The frames are final: the board applies gain, offset and level itself, as the real one does
+    // in its analogue front end and binarizer.
+    Outcome capture(const std::vector<int>& channels, const BoardSettings& settings,
+        std::vector<CapturedFrame>& frames) override;
     // The frame clock's longest wait: a frame period, the exposure, or the trigger timeout plus
     // the exposure in external trigger mode; 0 with frame period 0.
     int64_t grabBoundUs(const BoardSettings& settings) const override;
@@ -40,7 +44,7 @@ public:
     void beforeCall(const char* operation, bool open) override;
 
 private:
-    BoardOutcome loadReplays();
+    Outcome loadReplays();
     void fillChannel(int channel, const BoardSettings& settings, ImageFrame& frame);
 
     std::unique_ptr<BoardClock> m_ownClock;

@@ -1,8 +1,8 @@
 #include "SimulatedConfigParser.h"
 
 #include "BoardError.h"
+#include "BoardLimits.h"
 #include "ConfigError.h"
-#include "IniSchema.h"
 #include "SimulatedError.h"
 
 #include <QDir>
@@ -15,10 +15,10 @@ namespace {
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
-QStringList knownKeys()
+QSet<QString> knownKeys()
 {
     // board/backend is read by the board that chooses between backends; a simulated file may name it.
-    QStringList keys { "board/backend", "board/type", "board/pair_factor", "board/width", "board/height",
+    QSet<QString> keys { "board/backend", "board/type", "board/pair_factor", "board/width", "board/height",
         "power_on/bin_level", "power_on/exposure_us", "power_on/offset", "timing/frame_period_us",
         "timing/trigger_period_us", "timing/trigger_timeout_us", "timing/exposure_reference_us",
         "faults/open_error", "faults/grab_error", "faults/grab_error_after", "faults/grab_error_every",
@@ -30,10 +30,10 @@ QStringList knownKeys()
 
 } // namespace
 
-const IniSchema& SimulatedConfigParser::schema()
+const QSet<QString>& SimulatedConfigParser::keys()
 {
-    static const IniSchema kSchema(knownKeys());
-    return kSchema;
+    static const QSet<QString> kKeys = knownKeys();
+    return kKeys;
 }
 
 const QStringList& SimulatedConfigParser::operationNames()
@@ -45,101 +45,104 @@ const QStringList& SimulatedConfigParser::operationNames()
     return names;
 }
 
-SimulatedConfigParser::Result SimulatedConfigParser::parse(const QString& path)
+Outcome SimulatedConfigParser::parse(const IniFile& file, SimulatedConfig& config)
 {
-    return parseIniFile<SimulatedConfigParser>(path);
-}
-
-SimulatedConfigParser::Result SimulatedConfigParser::parse(const IniDocument& document)
-{
-    Result result;
-    SimulatedConfigParser parser(document, result);
-    const QString folder = QFileInfo(document.path()).absolutePath();
+    config = SimulatedConfig();
+    Outcome outcome = file.check(keys());
+    if (outcome.failed())
+        return outcome;
+    SimulatedConfigParser parser(file, config, outcome);
     bool ok = parser.readBoard() && parser.readPowerOn() && parser.readTiming() && parser.readFaults();
     for (int slot = 0; ok && slot < BoardLimits::kChannelSlots; ++slot)
-        ok = parser.readChannel(slot, folder);
+        ok = parser.readChannel(slot);
     if (!ok)
-        result.config = SimulatedConfig();
-    return result;
+        config = SimulatedConfig();
+    return outcome;
+}
+
+bool SimulatedConfigParser::fail(Outcome refusal)
+{
+    m_outcome = std::move(refusal);
+    return false;
 }
 
 bool SimulatedConfigParser::readBoard()
 {
-    SimulatedConfig& c = m_result.config;
+    SimulatedConfig& c = m_config;
     constexpr int64_t kSideCheck = kInt32Max; // sides above the limit get their own code below
-    if (!intKey(u"board", u"type", kInt32Min, kInt32Max, c.boardType)
-        || !intKey(u"board", u"pair_factor", -16, 16, c.pairFactor)
-        || !intKey(u"board", u"width", 1, kSideCheck, c.width)
-        || !intKey(u"board", u"height", 1, kSideCheck, c.height))
+    if (!m_file.number(u"board", u"type", kInt32Min, kInt32Max, c.boardType, m_outcome)
+        || !m_file.number(u"board", u"pair_factor", -16, 16, c.pairFactor, m_outcome)
+        || !m_file.number(u"board", u"width", 1, kSideCheck, c.width, m_outcome)
+        || !m_file.number(u"board", u"height", 1, kSideCheck, c.height, m_outcome))
         return false;
     if (c.width > BoardLimits::kMaxSide || c.height > BoardLimits::kMaxSide)
-        return fail(BoardError::ImageTooLarge,
+        return fail({ BoardError::ImageTooLarge,
             QStringLiteral("%1: image %2 x %3 is larger than %4 x %4")
-                .arg(m_document.path())
+                .arg(m_file.path())
                 .arg(c.width)
                 .arg(c.height)
-                .arg(BoardLimits::kMaxSide));
+                .arg(BoardLimits::kMaxSide) });
     const int64_t total = int64_t { c.width } * c.height * c.channelCount();
     if (total > BoardLimits::kMaxTotalPixels)
-        return fail(BoardError::ImageTooLarge,
+        return fail({ BoardError::ImageTooLarge,
             QStringLiteral("%1: %2 channels of %3 x %4 exceed %5 pixels in all")
-                .arg(m_document.path())
+                .arg(m_file.path())
                 .arg(c.channelCount())
                 .arg(c.width)
                 .arg(c.height)
-                .arg(BoardLimits::kMaxTotalPixels));
+                .arg(BoardLimits::kMaxTotalPixels) });
     return true;
 }
 
 bool SimulatedConfigParser::readPowerOn()
 {
-    SimulatedConfig& c = m_result.config;
-    return intKey(u"power_on", u"bin_level", 0, 255, c.binLevel)
-        && intKey(u"power_on", u"exposure_us", 1, 1000000, c.exposureUs)
-        && intKey(u"power_on", u"offset", -512, 511, c.offset);
+    SimulatedConfig& c = m_config;
+    return m_file.number(u"power_on", u"bin_level", BoardLimits::kBinLevel, c.binLevel, m_outcome)
+        && m_file.number(u"power_on", u"exposure_us", BoardLimits::kExposureUs, c.exposureUs, m_outcome)
+        && m_file.number(u"power_on", u"offset", BoardLimits::kOffset, c.offset, m_outcome);
 }
 
 bool SimulatedConfigParser::readTiming()
 {
-    SimulatedConfig& c = m_result.config;
-    return intKey(u"timing", u"frame_period_us", 0, 1000000, c.framePeriodUs)
-        && intKey(u"timing", u"trigger_period_us", 0, 10000000, c.triggerPeriodUs)
-        && intKey(u"timing", u"trigger_timeout_us", 0, 5000000, c.triggerTimeoutUs)
-        && intKey(u"timing", u"exposure_reference_us", 1, 1000000, c.exposureReferenceUs);
+    SimulatedConfig& c = m_config;
+    return m_file.number(u"timing", u"frame_period_us", 0, 1000000, c.framePeriodUs, m_outcome)
+        && m_file.number(u"timing", u"trigger_period_us", 0, 10000000, c.triggerPeriodUs, m_outcome)
+        && m_file.number(u"timing", u"trigger_timeout_us", 0, 5000000, c.triggerTimeoutUs, m_outcome)
+        && m_file.number(u"timing", u"exposure_reference_us", 1, 1000000, c.exposureReferenceUs, m_outcome);
 }
 
 bool SimulatedConfigParser::readFaults()
 {
-    FaultConfig& f = m_result.config.faults;
-    if (!intKey(u"faults", u"open_error", kInt32Min, kInt32Max, f.openError)
-        || !intKey(u"faults", u"grab_error", kInt32Min, kInt32Max, f.grabError)
-        || !intKey(u"faults", u"grab_error_after", 0, kInt32Max, f.grabErrorAfter)
-        || !intKey(u"faults", u"grab_error_every", 0, kInt32Max, f.grabErrorEvery)
-        || !intKey(u"faults", u"fail_number", kInt32Min, kInt32Max, f.failNumber))
+    FaultConfig& f = m_config.faults;
+    if (!m_file.number(u"faults", u"open_error", kInt32Min, kInt32Max, f.openError, m_outcome)
+        || !m_file.number(u"faults", u"grab_error", kInt32Min, kInt32Max, f.grabError, m_outcome)
+        || !m_file.number(u"faults", u"grab_error_after", 0, kInt32Max, f.grabErrorAfter, m_outcome)
+        || !m_file.number(u"faults", u"grab_error_every", 0, kInt32Max, f.grabErrorEvery, m_outcome)
+        || !m_file.number(u"faults", u"fail_number", kInt32Min, kInt32Max, f.failNumber, m_outcome))
         return false;
     if (f.grabError == 0 && (f.grabErrorAfter > 0 || f.grabErrorEvery > 0)) {
-        const IniEntry* entry = m_document.find(u"faults", u"grab_error");
-        return fail(m_document.refuse(*entry, ConfigError::OutOfRange,
+        const IniFile::Entry* entry = m_file.find(u"faults", u"grab_error");
+        return fail(m_file.refuse(*entry, ConfigError::OutOfRange,
             QStringLiteral("[faults] grab_error must not be 0 when grab errors are injected")));
     }
-    const IniEntry* operation = m_document.find(u"faults", u"fail_operation");
+    const IniFile::Entry* operation = m_file.find(u"faults", u"fail_operation");
     if (!operation || operation->value.isEmpty())
         return true;
     const auto found = std::find_if(operationNames().begin(), operationNames().end(),
         [&](const QString& n) { return n.compare(operation->value, Qt::CaseInsensitive) == 0; });
     if (found == operationNames().end())
-        return fail(m_document.refuse(*operation, ConfigError::BadValue,
+        return fail(m_file.refuse(*operation, ConfigError::BadValue,
             QStringLiteral("[faults] fail_operation=%1 is no board operation")
-                .arg(IniRefusal::excerpt(operation->value))));
+                .arg(IniFile::excerpt(operation->value))));
     f.failOperation = *found;
     return true;
 }
 
-bool SimulatedConfigParser::readChannel(int slot, const QString& folder)
+bool SimulatedConfigParser::readChannel(int slot)
 {
-    ChannelConfig& channel = m_result.config.channels[static_cast<size_t>(slot)];
+    ChannelConfig& channel = m_config.channels[static_cast<size_t>(slot)];
     const QString section = QStringLiteral("channel%1").arg(slot);
-    if (const IniEntry* source = m_document.find(section, u"source")) {
+    if (const IniFile::Entry* source = m_file.find(section, u"source")) {
         const QString& word = source->value;
         if (word.compare(QLatin1String("pattern"), Qt::CaseInsensitive) == 0)
             channel.source = ChannelConfig::Source::Pattern;
@@ -148,33 +151,33 @@ bool SimulatedConfigParser::readChannel(int slot, const QString& folder)
         else if (word.compare(QLatin1String("black"), Qt::CaseInsensitive) == 0)
             channel.source = ChannelConfig::Source::Black;
         else
-            return fail(m_document.refuse(*source, ConfigError::BadValue,
+            return fail(m_file.refuse(*source, ConfigError::BadValue,
                 QStringLiteral("[%1] source=%2: use pattern, replay or black")
-                    .arg(section, IniRefusal::excerpt(word))));
+                    .arg(section, IniFile::excerpt(word))));
     }
-    const IniEntry* images = m_document.find(section, u"images");
-    if (images && !readImages(*images, folder, channel.images))
+    const IniFile::Entry* images = m_file.find(section, u"images");
+    if (images && !readImages(*images, channel.images))
         return false;
     if (channel.source == ChannelConfig::Source::Replay && channel.images.isEmpty()) {
         const QString what = QStringLiteral("[%1] source=replay but images names no image").arg(section);
-        const IniEntry* at = images ? images : m_document.find(section, u"source");
-        return fail(m_document.refuse(*at, SimulatedError::ReplayWithoutImages, what));
+        const IniFile::Entry* at = images ? images : m_file.find(section, u"source");
+        return fail(m_file.refuse(*at, SimulatedError::ReplayWithoutImages, what));
     }
     return true;
 }
 
-bool SimulatedConfigParser::readImages(const IniEntry& entry, const QString& folder, QStringList& images)
+bool SimulatedConfigParser::readImages(const IniFile::Entry& entry, QStringList& images)
 {
     // Counted before any name is kept, so that a 1 MiB list of commas costs no more than its text.
     qsizetype names = 0;
     for (const QStringView part : QStringView(entry.value).tokenize(QLatin1Char(','))) {
         if (!part.trimmed().isEmpty() && ++names > ReplayLimits::kMaxImagesPerChannel)
-            return fail(m_document.refuse(entry, SimulatedError::ReplayTooLarge,
+            return fail(m_file.refuse(entry, SimulatedError::ReplayTooLarge,
                 QStringLiteral("[%1] images lists more than %2 images")
                     .arg(entry.section)
                     .arg(ReplayLimits::kMaxImagesPerChannel)));
     }
-    const QDir base(folder);
+    const QDir base(m_file.folder());
     for (const QStringView part : QStringView(entry.value).tokenize(QLatin1Char(','))) {
         const QStringView name = part.trimmed();
         if (!name.isEmpty())

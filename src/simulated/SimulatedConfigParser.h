@@ -1,49 +1,43 @@
 #pragma once
 
-#include "IniDocument.h"
-#include "IniRefusal.h"
-#include "IniValueReader.h"
+#include "IniFile.h"
+#include "Outcome.h"
 #include "SimulatedConfig.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QStringView>
-#include <cstdint>
 
-class IniSchema;
-
-// Reads the simulated board's configuration (.ini) file: IniSchema reads it with the one syntax
-// and the board's section and key names, this class checks every value (numbers, ranges, words,
-// sizes) and builds the SimulatedConfig. Every refusal names the file and the line.
-class SimulatedConfigParser : private IniValueReader {
+// Reads the simulated board's configuration (.ini) file: the board's section and key names, and
+// every value (numbers, ranges, words, sizes) into a SimulatedConfig. Every refusal names the
+// file and the line.
+class SimulatedConfigParser {
 public:
-    struct Result {
-        SimulatedConfig config;
-        int32_t code = 0; // a BoardError open code, 0 when the file is good
-        QString reason; // one line for an operator, empty when the file is good
-    };
-
-    static Result parse(const QString& path);
-    // The values of a document already read with schema(); relative image paths are taken from
-    // the folder of document.path().
-    static Result parse(const IniDocument& document);
-    // Every section and key a simulated board's file may hold.
-    static const IniSchema& schema();
+    // The configuration of a good file; a refused file leaves config at its defaults. Relative
+    // image paths are taken from the file's folder.
+    static Outcome parse(const IniFile& file, SimulatedConfig& config);
+    // Every section and key a simulated board's file may hold ("section/key").
+    static const QSet<QString>& keys();
     // The operations a file may name in faults/fail_operation.
     static const QStringList& operationNames();
 
 private:
-    SimulatedConfigParser(const IniDocument& document, Result& result)
-        : IniValueReader(document, result.code, result.reason)
-        , m_result(result)
+    SimulatedConfigParser(const IniFile& file, SimulatedConfig& config, Outcome& outcome)
+        : m_file(file)
+        , m_config(config)
+        , m_outcome(outcome)
     {
     }
     bool readBoard();
     bool readPowerOn();
     bool readTiming();
-    bool readChannel(int slot, const QString& folder);
-    bool readImages(const IniEntry& entry, const QString& folder, QStringList& images);
+    bool readChannel(int slot);
+    bool readImages(const IniFile::Entry& entry, QStringList& images);
     bool readFaults();
+    // Keeps the refusal as the parse's outcome; always false.
+    bool fail(Outcome refusal);
 
-    Result& m_result;
+    const IniFile& m_file;
+    SimulatedConfig& m_config;
+    Outcome& m_outcome;
 };

@@ -1,11 +1,15 @@
 // The board's offset laid over a camera's BlackLevel range, and sent there.
 #include "BlackLevelMapping.h"
+#include "BoardRig.h"
 #include "CameraBoard.h"
 #include "CameraTestSupport.h"
+#include "ConfigFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <memory>
 
 namespace {
 
@@ -52,34 +56,26 @@ TEST(MappingRanges, WithoutUsableBoundsAreRefused)
 // pixels are not shifted in software.
 TEST(BlackLevelOnACamera, ReceivesTheOffsetMappedOntoItsRange)
 {
-    IniFolder folder;
-    const QString genicam = folder.write(genicamWithBlackLevel("-10", "10", "0.5"), "camera.xml");
-    LoopbackCamera camera(genicam);
+    ConfigFolder files;
+    LoopbackCamera camera(
+        files.write(QStringLiteral("camera.xml"), genicamWithBlackLevel("-10", "10", "0.5")));
     ASSERT_TRUE(camera.running());
-    CameraBoard board;
-    QStringList reasons;
-    board.setReasonSink([&](const QString& reason) { reasons << reason; });
-    board.ConfFilePath(folder.write(cameraIni({ LoopbackCamera::kAddress }, "[power_on]\noffset=-512\n")));
-    board.Open();
-    int32_t code = -1;
-    board.GetErrorCode(code);
-    ASSERT_EQ(code, 0) << reasons.join('\n').toStdString();
+    BoardRig rig(std::make_unique<CameraBoard>());
+    ASSERT_EQ(rig.open(cameraIni({ LoopbackCamera::kAddress }, "[power_on]\noffset=-512\n")), 0)
+        << rig.said();
     const auto hundredths = [&] { return int32_t(camera.registerValue(kBlackLevelRegister)); };
     EXPECT_EQ(hundredths(), -1000);
     for (const auto& [offset, expected] :
         { std::pair { 511, 1000 }, { 0, 0 }, { 100, 200 }, { -100, -200 } }) {
-        board.SetOffset(offset);
-        EXPECT_EQ(hundredths(), expected) << "offset " << offset << ": " << reasons.join('\n').toStdString();
+        rig.board.SetOffset(offset);
+        EXPECT_EQ(hundredths(), expected) << "offset " << offset << ": " << rig.said();
     }
-    BoundImages images;
-    images.bind(board);
-    board.SetOffset(511);
-    board.Grab();
-    board.GetErrorCode(code);
-    ASSERT_EQ(code, 0) << reasons.join('\n').toStdString();
-    EXPECT_FALSE(std::all_of(images.frame(0)->grey.begin(), images.frame(0)->grey.end(), [](uint8_t v) {
-        return v == 255;
-    })) << "the offset went to the pixels as well";
+    rig.bindAll();
+    rig.board.SetOffset(511);
+    ASSERT_EQ(rig.grab(), 0) << rig.said();
+    const auto frame = rig.frame(0);
+    EXPECT_FALSE(std::all_of(frame->grey.begin(), frame->grey.end(), [](uint8_t v) { return v == 255; }))
+        << "the offset went to the pixels as well";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "CameraError.h"
 #include "CameraTestSupport.h"
 #include "ConfigError.h"
+#include "ConfigFolder.h"
+#include "IniFileReader.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +20,22 @@ class CameraFiles : public ::testing::TestWithParam<ParseCase> { };
 // Every malformed camera file gives the simulated board's code for the same mistake, or a camera code.
 TEST_P(CameraFiles, GiveTheirOpenCode)
 {
-    IniFolder folder;
-    const CameraConfigParser::Result result = CameraConfigParser::parse(folder.write(GetParam().text));
+    ConfigFolder folder;
+    CameraConfig config;
+    const Outcome result
+        = CameraConfigParser::parse(IniFileReader::read(folder.write("board.ini", GetParam().text)), config);
     EXPECT_EQ(result.code, GetParam().code) << GetParam().fault << ": " << result.reason.toStdString();
     EXPECT_EQ(result.reason.isEmpty(), GetParam().code == 0) << GetParam().fault;
+    if (GetParam().code == 0)
+        return;
     // Every refusal names the file; all but "no camera" (the whole file's fault) name the line too.
-    if (GetParam().code != 0 && GetParam().code != CameraError::NoCameraNamed) {
+    EXPECT_TRUE(result.reason.contains(QStringLiteral("board.ini"))) << result.reason.toStdString();
+    if (GetParam().code != CameraError::NoCameraNamed) {
         EXPECT_TRUE(result.reason.contains(QStringLiteral("board.ini line "))) << result.reason.toStdString();
     }
+    // Catches a refused file that leaves the cameras read before the refusal in the configuration.
+    for (const QString& camera : config.cameras)
+        EXPECT_TRUE(camera.isEmpty()) << GetParam().fault << ": " << camera.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, CameraFiles,
@@ -66,13 +76,16 @@ INSTANTIATE_TEST_SUITE_P(Files, CameraFiles,
 // Catches lost values: each key lands in its own field, and keys are case-insensitive.
 TEST(CameraConfigParser, ReadsEveryKey)
 {
-    IniFolder folder;
-    const CameraConfigParser::Result result = CameraConfigParser::parse(folder.write(
-        "[Board]\nBackend=Aravis\n[cameras]\nchannel0=cam-a\nCHANNEL3=192.168.1.20\ntrigger_line=Line1\n"
-        "[power_on]\nbin_level=7\nexposure_us=2500\noffset=-100\n[timing]\ngrab_margin_us=250000\ntrigger_"
-        "timeout_us=40000\n"));
+    ConfigFolder folder;
+    CameraConfig c;
+    const Outcome result = CameraConfigParser::parse(
+        IniFileReader::read(folder.write("board.ini",
+            "[Board]\nBackend=Aravis\n"
+            "[cameras]\nchannel0=cam-a\nCHANNEL3=192.168.1.20\ntrigger_line=Line1\n"
+            "[power_on]\nbin_level=7\nexposure_us=2500\noffset=-100\n"
+            "[timing]\ngrab_margin_us=250000\ntrigger_timeout_us=40000\n")),
+        c);
     ASSERT_EQ(result.code, 0) << result.reason.toStdString();
-    const CameraConfig& c = result.config;
     EXPECT_EQ(c.cameras[0], "cam-a");
     EXPECT_TRUE(c.cameras[1].isEmpty());
     EXPECT_EQ(c.cameras[3], "192.168.1.20");
@@ -87,9 +100,12 @@ TEST(CameraConfigParser, ReadsEveryKey)
 
 TEST(CameraConfigParser, MissingFileGivesTheBoardsCode)
 {
+    CameraConfig config;
     EXPECT_EQ(
-        CameraConfigParser::parse(QStringLiteral("/nonexistent/board.ini")).code, ConfigError::ConfigMissing);
-    EXPECT_EQ(CameraConfigParser::parse(QString()).code, ConfigError::NoConfigPath);
+        CameraConfigParser::parse(IniFileReader::read(QStringLiteral("/nonexistent/board.ini")), config).code,
+        ConfigError::ConfigMissing);
+    EXPECT_EQ(
+        CameraConfigParser::parse(IniFileReader::read(QString()), config).code, ConfigError::NoConfigPath);
 }
 
 } // namespace

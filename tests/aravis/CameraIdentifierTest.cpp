@@ -1,11 +1,14 @@
 // Which identifiers name a camera: Aravis' device id, the serial number alone, "vendor-serial" and
 // the address, also when the camera answers on several network interfaces.
+#include "BoardRig.h"
 #include "CameraBoard.h"
 #include "CameraMatch.h"
 #include "CameraTestSupport.h"
 #include "OwnNetworkNamespace.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -62,22 +65,12 @@ void opensAndGrabs(const QString& id)
 {
     LoopbackCamera camera;
     ASSERT_TRUE(camera.running());
-    IniFolder folder;
-    CameraBoard board;
-    QStringList reasons;
-    board.setReasonSink([&](const QString& reason) { reasons << reason; });
-    board.ConfFilePath(folder.write(cameraIni({ id }, "[timing]\ngrab_margin_us=1500000\n")));
-    board.Open();
-    int32_t code = -1;
-    board.GetErrorCode(code);
-    ASSERT_EQ(code, 0) << reasons.join('\n').toStdString();
-    BoundImages images;
-    images.bind(board);
+    BoardRig rig(std::make_unique<CameraBoard>());
+    ASSERT_EQ(rig.open(cameraIni({ id }, "[timing]\ngrab_margin_us=1500000\n")), 0) << rig.said();
+    rig.bindAll();
     for (int32_t mode : { 0, 1 }) {
-        board.SetTriggerMode(mode);
-        board.Grab();
-        board.GetErrorCode(code);
-        EXPECT_EQ(code, 0) << "trigger mode " << mode << ": " << reasons.join('\n').toStdString();
+        rig.board.SetTriggerMode(mode);
+        EXPECT_EQ(rig.grab(), 0) << "trigger mode " << mode << ": " << rig.said();
     }
 }
 
@@ -107,22 +100,15 @@ INSTANTIATE_TEST_SUITE_P(Forms, CameraIds,
 // camera of Aravis' "Fake" interface, serial number "1".
 TEST(CameraIdsInProcess, TheSerialNumberAloneOpensTheFakeInterfacesCamera)
 {
-    arv_enable_interface("Fake");
-    IniFolder folder;
-    CameraBoard board;
-    QStringList reasons;
-    board.setReasonSink([&](const QString& reason) { reasons << reason; });
-    board.ConfFilePath(folder.write(cameraIni({ "1" })));
-    board.Open();
-    int32_t code = -1;
-    board.GetErrorCode(code);
-    ASSERT_EQ(code, 0) << reasons.join('\n').toStdString();
-    BoundImages images;
-    images.bind(board);
-    board.Grab();
-    board.GetErrorCode(code);
-    EXPECT_EQ(code, 0) << reasons.join('\n').toStdString();
-    arv_disable_interface("Fake");
+    // Enabled for this test alone, also when it fails: the other tests' lookups never list it.
+    struct FakeInterface {
+        FakeInterface() { arv_enable_interface("Fake"); }
+        ~FakeInterface() { arv_disable_interface("Fake"); }
+    } fakeInterface;
+    BoardRig rig(std::make_unique<CameraBoard>());
+    ASSERT_EQ(rig.open(cameraIni({ "1" })), 0) << rig.said();
+    rig.bindAll();
+    EXPECT_EQ(rig.grab(), 0) << rig.said();
 }
 
 // Catches an unknown identifier reported without saying what Aravis does find.
@@ -131,6 +117,10 @@ TEST(CameraIdsUnknown, NameTheCamerasAravisFinds)
     LoopbackCamera camera;
     ASSERT_TRUE(camera.running());
     QString reason;
+    // The lookup keeps Aravis' list for 2 s, so a list an earlier test made before this camera
+    // was served may still stand; a lookup that finds nothing drops it, and the next one looks again.
+    EXPECT_EQ(GenICamCamera::aravisOpener()(QStringLiteral("NOSUCH"), reason), nullptr);
+    reason.clear();
     EXPECT_EQ(GenICamCamera::aravisOpener()(QStringLiteral("NOSUCH"), reason), nullptr);
     EXPECT_TRUE(reason.contains(LoopbackCamera::kDeviceId)) << reason.toStdString();
     EXPECT_TRUE(reason.contains(LoopbackCamera::kSerial)) << reason.toStdString();

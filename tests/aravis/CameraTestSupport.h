@@ -3,33 +3,13 @@
 #include "CameraBoard.h"
 #include "FaultName.h"
 #include "GenICamCamera.h"
-#include "ImageBuffer.h"
 
 #include <arv.h>
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
-#include <array>
 #include <vector>
-
-// A temporary folder holding one .ini file per test.
-class IniFolder {
-public:
-    QString write(const QByteArray& text, const QString& name = QStringLiteral("board.ini"))
-    {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(text);
-        return path;
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
 
 // Aravis' GigE Vision fake camera served on the loopback interface; the address is its id, so
 // that opening it never broadcasts a discovery on another interface.
@@ -142,20 +122,6 @@ inline GenICamCamera::Opener inProcessOpener()
         return camera;
     };
 }
-
-// The four images of the main window, set up and attached as the application does.
-struct BoundImages {
-    std::array<ImageBuffer, 4> images;
-
-    void bind(LumoVideo& board)
-    {
-        for (int32_t i = 0; i < 4; ++i) {
-            board.SetupImage(i, images[static_cast<size_t>(i)]);
-            board.AttachImage(i, images[static_cast<size_t>(i)]);
-        }
-    }
-    std::shared_ptr<const ImageFrame> frame(int i) const { return images[static_cast<size_t>(i)].frame(); }
-};
 
 // A camera board file naming the given cameras for channels 0..3 (empty for none).
 inline QByteArray cameraIni(const QStringList& cameras, const QByteArray& extra = {})

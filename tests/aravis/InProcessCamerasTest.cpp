@@ -1,50 +1,34 @@
 // The camera board with several of Aravis' in-process fake cameras at once.
 #include "Binarizer.h"
 #include "BoardError.h"
+#include "BoardRig.h"
 #include "CameraBoard.h"
 #include "CameraError.h"
 #include "CameraTestSupport.h"
+#include "ConfigFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 
 class InProcessCameras : public ::testing::Test {
 protected:
-    InProcessCameras()
-        : m_board(inProcessOpener())
-    {
-        m_board.setReasonSink([this](const QString& reason) { m_reasons << reason; });
-    }
-
     int32_t open(const QStringList& cameras, const QByteArray& extra = {})
     {
-        m_board.ConfFilePath(m_folder.write(cameraIni(cameras, extra)));
-        m_board.Open();
-        return errorCode();
-    }
-    int32_t errorCode()
-    {
-        int32_t code = -1;
-        m_board.GetErrorCode(code);
-        return code;
-    }
-    int32_t grab()
-    {
-        m_board.Grab();
-        return errorCode();
+        return m_rig.open(cameraIni(cameras, extra));
     }
     int32_t boardType()
     {
         int32_t type = -1;
-        m_board.GetBoardType(type);
+        m_rig.board.GetBoardType(type);
         return type;
     }
 
-    IniFolder m_folder;
-    CameraBoard m_board;
-    BoundImages m_images;
-    QStringList m_reasons;
+    BoardRig m_rig { std::make_unique<CameraBoard>(inProcessOpener()) };
 };
 
 struct TypeCase {
@@ -58,7 +42,7 @@ class BoardTypes : public InProcessCameras, public ::testing::WithParamInterface
 // The number and place of the cameras decide the board type the application checks.
 TEST_P(BoardTypes, FollowTheChannelsThatNameCameras)
 {
-    ASSERT_EQ(open(GetParam().cameras), 0) << m_reasons.join('\n').toStdString();
+    ASSERT_EQ(open(GetParam().cameras), 0) << m_rig.said();
     EXPECT_EQ(boardType(), GetParam().type) << GetParam().fault;
 }
 
@@ -70,40 +54,51 @@ INSTANTIATE_TEST_SUITE_P(Cameras, BoardTypes,
         TypeCase { "four cameras make a four-channel board", { "fake:A", "fake:B", "fake:C", "fake:D" }, 6 }),
     FaultName());
 
+// Catches a channel shown under another channel's camera, or a cameraless channel shown as a
+// camera, in what the board says each channel shows; a closed board shows nothing.
+TEST_F(InProcessCameras, ChannelSourcesNameTheirCameras)
+{
+    ASSERT_EQ(open({ "fake:A", "", "fake:C" }), 0) << m_rig.said();
+    EXPECT_EQ(m_rig.board.channelSource(0), "camera fake:A");
+    EXPECT_EQ(m_rig.board.channelSource(1), "none");
+    EXPECT_EQ(m_rig.board.channelSource(2), "camera fake:C");
+    EXPECT_EQ(m_rig.board.channelSource(3), "none");
+    m_rig.board.Close();
+    EXPECT_TRUE(m_rig.board.channelSource(0).isEmpty());
+}
+
 // Pair mode captures exactly the pair's cameras; the channel without a camera stays black and the
 // other pair keeps its images.
 TEST_F(InProcessCameras, PairModeCapturesThePairAndLeavesTheCameralessChannelBlack)
 {
     ASSERT_EQ(open({ "fake:A", "fake:B", "fake:C" }), 0);
-    m_images.bind(m_board);
-    const auto first = m_images.frame(0), second = m_images.frame(1), fourth = m_images.frame(3);
-    m_board.SetChannelMode(2);
-    m_board.SelectChannel(2);
-    ASSERT_EQ(grab(), 0) << m_reasons.join('\n').toStdString();
-    EXPECT_EQ(m_images.frame(0), first);
-    EXPECT_EQ(m_images.frame(1), second);
-    EXPECT_FALSE(allZero(m_images.frame(2)->grey));
-    EXPECT_EQ(m_images.frame(3), fourth);
-    EXPECT_TRUE(allZero(m_images.frame(3)->grey));
+    m_rig.bindAll();
+    const auto first = m_rig.frame(0), second = m_rig.frame(1), fourth = m_rig.frame(3);
+    ASSERT_EQ(m_rig.grab(2, 2), 0) << m_rig.said();
+    EXPECT_EQ(m_rig.frame(0), first);
+    EXPECT_EQ(m_rig.frame(1), second);
+    EXPECT_FALSE(allZero(m_rig.frame(2)->grey));
+    EXPECT_EQ(m_rig.frame(3), fourth);
+    EXPECT_TRUE(allZero(m_rig.frame(3)->grey));
 
-    m_board.SelectChannel(0);
-    ASSERT_EQ(grab(), 0);
-    EXPECT_NE(m_images.frame(0), first);
-    EXPECT_NE(m_images.frame(1), second);
+    m_rig.board.SelectChannel(0);
+    ASSERT_EQ(m_rig.grab(), 0);
+    EXPECT_NE(m_rig.frame(0), first);
+    EXPECT_NE(m_rig.frame(1), second);
 }
 
 // Catches a frame without its time stamp, or one on another clock than the monotonic one.
 TEST_F(InProcessCameras, FramesCarryTheirArrivalOnTheMonotonicClock)
 {
     ASSERT_EQ(open({ "fake:A", "fake:B" }), 0);
-    m_images.bind(m_board);
-    m_board.SetChannelMode(2);
+    m_rig.bindAll();
+    m_rig.board.SetChannelMode(2);
     const int64_t before = g_get_monotonic_time();
-    ASSERT_EQ(grab(), 0);
+    ASSERT_EQ(m_rig.grab(), 0);
     const int64_t after = g_get_monotonic_time();
     for (int channel : { 0, 1 }) {
-        EXPECT_GE(m_images.frame(channel)->captureTimeUs, before) << channel;
-        EXPECT_LE(m_images.frame(channel)->captureTimeUs, after) << channel;
+        EXPECT_GE(m_rig.frame(channel)->captureTimeUs, before) << channel;
+        EXPECT_LE(m_rig.frame(channel)->captureTimeUs, after) << channel;
     }
 }
 
@@ -119,10 +114,8 @@ TEST_P(Selections, OnATwoCameraBoard)
 {
     const SelectionCase& c = GetParam();
     ASSERT_EQ(open({ "fake:A", "fake:B" }), 0);
-    m_images.bind(m_board);
-    m_board.SetChannelMode(c.mode);
-    m_board.SelectChannel(c.channel);
-    EXPECT_EQ(grab(), c.code) << c.fault;
+    m_rig.bindAll();
+    EXPECT_EQ(m_rig.grab(c.mode, c.channel), c.code) << c.fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, Selections,
@@ -138,18 +131,18 @@ INSTANTIATE_TEST_SUITE_P(Channels, Selections,
 TEST_F(InProcessCameras, OffsetWithoutBlackLevelShiftsThePixelsBeforeBinarizing)
 {
     ASSERT_EQ(open({ "fake:A" }), 0);
-    m_images.bind(m_board);
-    m_board.SetImageType(2);
-    m_board.SetBinLevel(0);
-    m_board.SetOffset(-512);
-    ASSERT_EQ(grab(), 0);
-    auto frame = m_images.frame(0);
+    m_rig.bindAll();
+    m_rig.board.SetImageType(2);
+    m_rig.board.SetBinLevel(0);
+    m_rig.board.SetOffset(-512);
+    ASSERT_EQ(m_rig.grab(), 0);
+    auto frame = m_rig.frame(0);
     EXPECT_TRUE(allZero(frame->grey));
     EXPECT_TRUE(allZero(frame->binary)) << "level 0 keeps every black pixel black";
 
-    m_board.SetOffset(511);
-    ASSERT_EQ(grab(), 0);
-    frame = m_images.frame(0);
+    m_rig.board.SetOffset(511);
+    ASSERT_EQ(m_rig.grab(), 0);
+    frame = m_rig.frame(0);
     EXPECT_TRUE(std::all_of(frame->grey.begin(), frame->grey.end(), [](uint8_t v) { return v == 255; }));
     std::vector<uint8_t> expected(frame->binary.size());
     Binarizer::binarize(frame->grey.data(), frame->width, frame->height, 0, expected.data());
@@ -160,11 +153,11 @@ TEST_F(InProcessCameras, OffsetWithoutBlackLevelShiftsThePixelsBeforeBinarizing)
 TEST_F(InProcessCameras, BinarizedTypeHasOnlyTheBitPlane)
 {
     ASSERT_EQ(open({ "fake:A" }), 0);
-    m_images.bind(m_board);
-    m_board.SetImageType(1);
-    m_board.SetBinLevel(255);
-    ASSERT_EQ(grab(), 0);
-    const auto frame = m_images.frame(0);
+    m_rig.bindAll();
+    m_rig.board.SetImageType(1);
+    m_rig.board.SetBinLevel(255);
+    ASSERT_EQ(m_rig.grab(), 0);
+    const auto frame = m_rig.frame(0);
     EXPECT_TRUE(frame->grey.empty());
     EXPECT_EQ(frame->binary.size(), size_t(frame->binaryStride()) * size_t(frame->height));
     EXPECT_TRUE(allZero(frame->binary)) << "nothing is above level 255";
@@ -183,9 +176,9 @@ class OpenFailures : public InProcessCameras, public ::testing::WithParamInterfa
 TEST_P(OpenFailures, CloseTheBoard)
 {
     EXPECT_EQ(open(GetParam().cameras), GetParam().code) << GetParam().fault;
-    EXPECT_FALSE(m_board.isOpen());
+    EXPECT_FALSE(m_rig.board.isOpen());
     EXPECT_EQ(boardType(), 0);
-    EXPECT_EQ(grab(), BoardError::NotOpen);
+    EXPECT_EQ(m_rig.grab(), BoardError::NotOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cameras, OpenFailures,
@@ -199,42 +192,42 @@ INSTANTIATE_TEST_SUITE_P(Cameras, OpenFailures,
 TEST_F(InProcessCameras, PowerOnExposureTheCameraRefusesFailsTheOpen)
 {
     EXPECT_EQ(open({ "fake:A" }, "[power_on]\nexposure_us=5\n"), CameraError::FeatureRefusedAtOpen);
-    EXPECT_FALSE(m_board.isOpen());
+    EXPECT_FALSE(m_rig.board.isOpen());
 }
 
 // Every call is answered on a closed board; setters there are ignored.
 TEST_F(InProcessCameras, ClosedBoardAnswersEveryCall)
 {
     int32_t value = -1;
-    m_board.GetPairFactor(value);
+    m_rig.board.GetPairFactor(value);
     EXPECT_EQ(value, 0);
-    m_board.SetExposure(20000);
-    m_board.GetExposure(value);
+    m_rig.board.SetExposure(20000);
+    m_rig.board.GetExposure(value);
     EXPECT_EQ(value, 10000);
-    m_board.SetTriggerMode(1);
-    m_images.bind(m_board);
-    m_board.Close();
-    EXPECT_EQ(grab(), BoardError::NotOpen);
+    m_rig.board.SetTriggerMode(1);
+    m_rig.bindAll();
+    m_rig.board.Close();
+    EXPECT_EQ(m_rig.grab(), BoardError::NotOpen);
 }
 
 // A reopen releases the bindings and goes back to the file's power-on values.
 TEST_F(InProcessCameras, ReopenResetsSettingsAndBindings)
 {
     ASSERT_EQ(open({ "fake:A" }, "[power_on]\nexposure_us=15000\nbin_level=40\noffset=-3\n"), 0);
-    m_images.bind(m_board);
-    m_board.SetExposure(30000);
-    m_board.SetBinLevel(200);
-    m_board.SetOffset(9);
-    m_board.Open();
-    ASSERT_EQ(errorCode(), 0);
+    m_rig.bindAll();
+    m_rig.board.SetExposure(30000);
+    m_rig.board.SetBinLevel(200);
+    m_rig.board.SetOffset(9);
+    m_rig.board.Open();
+    ASSERT_EQ(m_rig.errorCode(), 0);
     int32_t exposure = 0, level = 0, offset = 0;
-    m_board.GetExposure(exposure);
-    m_board.GetBinLevel(level);
-    m_board.GetOffset(offset);
+    m_rig.board.GetExposure(exposure);
+    m_rig.board.GetBinLevel(level);
+    m_rig.board.GetOffset(offset);
     EXPECT_EQ(exposure, 15000);
     EXPECT_EQ(level, 40);
     EXPECT_EQ(offset, -3);
-    EXPECT_EQ(grab(), BoardError::NoBoundImage);
+    EXPECT_EQ(m_rig.grab(), BoardError::NoBoundImage);
 }
 
 } // namespace
@@ -246,7 +239,7 @@ namespace {
 // back; the next grab reports the refusal once and both cameras keep 20 ms.
 TEST(InProcessCamerasRefusing, ASettingAppliesToAllCamerasOrToNone)
 {
-    IniFolder folder;
+    ConfigFolder files;
     ArvFakeCamera* model = arv_fake_camera_new("XML");
     size_t size = 0;
     const char* description = arv_fake_camera_get_genicam_xml(model, &size);
@@ -256,47 +249,37 @@ TEST(InProcessCamerasRefusing, ASettingAppliesToAllCamerasOrToNone)
     const qsizetype max = xml.indexOf("<Max>10000000.0</Max>", feature);
     ASSERT_TRUE(feature >= 0 && max > feature);
     xml.replace(max, qsizetype(strlen("<Max>10000000.0</Max>")), "<Max>100000.0</Max>");
-    const QByteArray narrow = folder.write(xml, QStringLiteral("narrow.xml")).toUtf8();
+    const QByteArray narrow = files.write(QStringLiteral("narrow.xml"), xml).toUtf8();
 
     std::vector<ArvCamera*> opened;
     const GenICamCamera::Opener plain = inProcessOpener();
-    CameraBoard board([&](const QString& id, QString& reason) {
+    BoardRig rig(std::make_unique<CameraBoard>([&](const QString& id, QString& reason) {
         arv_set_fake_camera_genicam_filename(id == QLatin1String("fake:R") ? narrow.constData() : nullptr);
         ArvCamera* camera = plain(id, reason);
         arv_set_fake_camera_genicam_filename(nullptr);
         if (camera)
             opened.push_back(ARV_CAMERA(g_object_ref(camera)));
         return camera;
-    });
-    QStringList reasons;
-    board.setReasonSink([&](const QString& reason) { reasons << reason; });
-    board.ConfFilePath(folder.write(cameraIni({ "fake:A", "fake:R" }, "[power_on]\nexposure_us=20000\n")));
-    board.Open();
-    int32_t code = -1;
-    board.GetErrorCode(code);
-    ASSERT_EQ(code, 0) << reasons.join('\n').toStdString();
+    }));
+    ASSERT_EQ(rig.open(cameraIni({ "fake:A", "fake:R" }, "[power_on]\nexposure_us=20000\n")), 0)
+        << rig.said();
     ASSERT_EQ(opened.size(), 2u);
-    BoundImages images;
-    images.bind(board);
-    board.SetChannelMode(2);
+    rig.bindAll();
+    rig.board.SetChannelMode(2);
 
-    board.SetExposure(200000);
+    rig.board.SetExposure(200000);
     for (ArvCamera* camera : opened)
         EXPECT_DOUBLE_EQ(arv_camera_get_exposure_time(camera, nullptr), 20000.0);
     int32_t exposure = 0;
-    board.GetExposure(exposure);
+    rig.board.GetExposure(exposure);
     EXPECT_EQ(exposure, 20000);
-    board.Grab();
-    board.GetErrorCode(code);
-    EXPECT_EQ(code, CameraError::SettingRefused);
-    board.Grab();
-    board.GetErrorCode(code);
-    EXPECT_EQ(code, 0) << reasons.join('\n').toStdString();
+    EXPECT_EQ(rig.grab(), CameraError::SettingRefused);
+    EXPECT_EQ(rig.grab(), 0) << rig.said();
 
-    board.SetExposure(50000);
+    rig.board.SetExposure(50000);
     for (ArvCamera* camera : opened)
         EXPECT_DOUBLE_EQ(arv_camera_get_exposure_time(camera, nullptr), 50000.0);
-    board.Close();
+    rig.board.Close();
     for (ArvCamera* camera : opened)
         g_object_unref(camera);
 }

@@ -1,9 +1,11 @@
 // lumograb, unchanged, on a camera configuration: the fake camera is served by this test process.
 #include "CameraFreezer.h"
 #include "CameraTestSupport.h"
+#include "ConfigFolder.h"
 
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #ifdef LUMOGRAB_EXECUTABLE
@@ -16,10 +18,10 @@ TEST(LumograbOnCameras, GrabsInSoftwareTriggerModeAndSaves)
 {
     LoopbackCamera camera;
     ASSERT_TRUE(camera.running());
-    IniFolder folder;
+    ConfigFolder folder;
     QTemporaryDir out;
-    const QString config
-        = folder.write(cameraIni({ LoopbackCamera::kAddress }, "[timing]\ngrab_margin_us=2000000\n"));
+    const QString config = folder.write(QStringLiteral("board.ini"),
+        cameraIni({ LoopbackCamera::kAddress }, "[timing]\ngrab_margin_us=2000000\n"));
 
     QProcess process;
     process.start(QStringLiteral(LUMOGRAB_EXECUTABLE),
@@ -53,9 +55,9 @@ TEST(LumograbOnCameras, EndsSoonAfterTheCameraFreezesMidFrame)
 {
     LoopbackCamera camera;
     ASSERT_TRUE(camera.running());
-    IniFolder folder;
-    const QString config
-        = folder.write(cameraIni({ LoopbackCamera::kAddress }, "[timing]\ngrab_margin_us=300000\n"));
+    ConfigFolder folder;
+    const QString config = folder.write(QStringLiteral("board.ini"),
+        cameraIni({ LoopbackCamera::kAddress }, "[timing]\ngrab_margin_us=300000\n"));
     QProcess process;
     process.start(QStringLiteral(LUMOGRAB_EXECUTABLE), { config, "--grabs", "100000" });
     ASSERT_TRUE(process.waitForStarted());

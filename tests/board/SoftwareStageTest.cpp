@@ -1,3 +1,4 @@
+#include "SoftwareStage.h"
 #include "Binarizer.h"
 #include "LevelTable.h"
 
@@ -28,8 +29,10 @@ TEST(Binarizer, PacksEightPixelsPerByteMostSignificantFirst)
                 Binarizer::binarize(grey.data(), width, height, level, binary.data(), kernel);
                 for (int32_t y = 0; y < height; ++y)
                     for (int32_t x = 0; x < stride * 8; ++x) {
-                        const bool bit = (binary[size_t(y * stride + x / 8)] >> (7 - x % 8)) & 1;
-                        const bool expected = x < width && grey[size_t(y * width + x)] > level;
+                        const bool bit
+                            = (binary[size_t(y) * size_t(stride) + size_t(x / 8)] >> (7 - x % 8)) & 1;
+                        const bool expected
+                            = x < width && grey[size_t(y) * size_t(width) + size_t(x)] > level;
                         ASSERT_EQ(bit, expected) << "kernel " << static_cast<int>(kernel) << " width "
                                                  << width << " level " << level << " at " << x << "," << y;
                     }
@@ -56,6 +59,78 @@ TEST(LevelTable, GainThenOffsetClampedToEightBits)
     }
     EXPECT_TRUE(LevelTable(1, 0).isIdentity());
     EXPECT_FALSE(LevelTable(1, 1).isIdentity());
+}
+
+// A 3 x 2 grey frame as a source gives it, stamped with its capture time.
+std::shared_ptr<const ImageFrame> greyFrame()
+{
+    auto frame = std::make_shared<ImageFrame>();
+    frame->width = 3;
+    frame->height = 2;
+    frame->captureTimeUs = 4242;
+    frame->grey = { 10, 100, 200, 50, 150, 250 };
+    return frame;
+}
+
+struct StageCase {
+    const char* name;
+    CapturedFrame::Levels levels;
+    int32_t imageType;
+    int32_t offset;
+    int32_t binLevel;
+    std::vector<uint8_t> grey; // empty: no grey plane
+    std::vector<uint8_t> binary; // empty: no 1-bit plane
+};
+
+// Catches an offset applied twice (by the camera's black level and again here) or not at all,
+// clamping that wraps around, the 1-bit plane cut before the offset or at the wrong side of the
+// level, and planes the image type does not ask for.
+const StageCase kStageCases[] = {
+    { "RawGreyGetsThePositiveOffsetClamped", CapturedFrame::Levels::Raw, 0, 60, 128,
+        { 70, 160, 255, 110, 210, 255 }, {} },
+    { "RawGreyGetsTheNegativeOffsetClamped", CapturedFrame::Levels::Raw, 0, -100, 128,
+        { 0, 0, 100, 0, 50, 150 }, {} },
+    { "BothPlanesCutAfterTheOffset", CapturedFrame::Levels::Raw, 2, -50, 99, { 0, 50, 150, 0, 100, 200 },
+        { 0b00100000, 0b01100000 } },
+    { "BinaryOnlyKeepsNoGreyPlane", CapturedFrame::Levels::Raw, 1, 0, 100, {}, { 0b00100000, 0b01100000 } },
+    { "SourceOffsetIsNotAppliedAgain", CapturedFrame::Levels::OffsetApplied, 2, 60, 150,
+        { 10, 100, 200, 50, 150, 250 }, { 0b00100000, 0b00100000 } },
+};
+
+class Stage : public ::testing::TestWithParam<StageCase> { };
+
+TEST_P(Stage, FinishesTheGreyLevelsOfASource)
+{
+    const StageCase& c = GetParam();
+    BoardSettings settings;
+    settings.imageType = c.imageType;
+    settings.offset = c.offset;
+    settings.binLevel = c.binLevel;
+    SoftwareStage stage;
+    const auto finished = stage.finish(1, { greyFrame(), c.levels }, settings);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->content, static_cast<ImageContent>(c.imageType));
+    EXPECT_EQ(finished->grey, c.grey);
+    EXPECT_EQ(finished->binary, c.binary);
+    EXPECT_EQ(finished->captureTimeUs, 4242);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, Stage, ::testing::ValuesIn(kStageCases),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Catches a copy where none is needed: a final frame, and a grey frame without offset for a grey
+// image, are published as the backend made them.
+TEST(Stage, PassesOnWhatNeedsNothing)
+{
+    SoftwareStage stage;
+    BoardSettings settings;
+    settings.offset = 30;
+    const auto grey = greyFrame();
+    EXPECT_EQ(stage.finish(0, { grey, CapturedFrame::Levels::Final }, settings), grey);
+    EXPECT_EQ(stage.finish(0, { grey, CapturedFrame::Levels::OffsetApplied }, settings), grey);
+    settings.offset = 0;
+    EXPECT_EQ(stage.finish(0, { grey, CapturedFrame::Levels::Raw }, settings), grey);
+    EXPECT_EQ(stage.finish(0, { nullptr, CapturedFrame::Levels::Raw }, settings), nullptr);
 }
 
 } // namespace

@@ -9,13 +9,13 @@
 
 namespace {
 
-class BoardContract : public ::testing::TestWithParam<const BoardFactory*> {
+class BoardContract : public ::testing::TestWithParam<BoardUnderTest> {
 protected:
     BoardContract()
-        : rig(*GetParam())
+        : rig(GetParam().make())
     {
     }
-    const BoardFactory& factory() const { return *GetParam(); }
+    const BoardFactory& factory() const { return *GetParam().factory; }
     const BoardFactory::File& file(int32_t boardType) const
     {
         return boardType == 7 ? factory().twoChannels : factory().fourChannels;
@@ -31,16 +31,8 @@ protected:
         EXPECT_FALSE(rig.errorReason().isEmpty()) << "code " << code << " without a reason";
     }
 
-    BoardContractRig rig;
+    BoardRig rig;
 };
-
-std::vector<const BoardFactory*> everyBoard()
-{
-    std::vector<const BoardFactory*> boards;
-    for (const BoardFactory& factory : boardFactories())
-        boards.push_back(&factory);
-    return boards;
-}
 
 // Catches a board that needs an Open before it answers, or that grabs or binds while closed:
 // before the first Open and after Close, getters give no board, setters and bindings are ignored
@@ -49,35 +41,40 @@ TEST_P(BoardContract, ClosedBoardAnswersEveryCall)
 {
     for (int round = 0; round < 2; ++round) {
         int32_t type = -1, pairs = -1, exposure = -1, level = -1, offset = -1;
-        rig.board->GetBoardType(type);
-        rig.board->GetPairFactor(pairs);
+        rig.board.GetBoardType(type);
+        rig.board.GetPairFactor(pairs);
         EXPECT_EQ(type, 0);
         EXPECT_EQ(pairs, 0);
-        rig.board->GetExposure(exposure);
-        rig.board->GetBinLevel(level);
-        rig.board->GetOffset(offset);
-        rig.board->SetExposure(exposure + 1);
-        rig.board->SetBinLevel(level + 1);
-        rig.board->SetOffset(offset + 1);
-        rig.board->SelectChannel(1);
-        rig.board->SetChannelMode(2);
-        rig.board->SetTriggerMode(1);
-        rig.board->SetImageType(2);
+        rig.board.GetExposure(exposure);
+        rig.board.GetBinLevel(level);
+        rig.board.GetOffset(offset);
+        rig.board.SetExposure(exposure + 1);
+        rig.board.SetBinLevel(level + 1);
+        rig.board.SetOffset(offset + 1);
+        rig.board.SelectChannel(1);
+        rig.board.SetChannelMode(2);
+        rig.board.SetTriggerMode(1);
+        rig.board.SetImageType(2);
         int32_t after = -1;
-        rig.board->GetExposure(after);
+        rig.board.GetExposure(after);
         EXPECT_EQ(after, exposure);
-        rig.board->GetBinLevel(after);
+        rig.board.GetBinLevel(after);
         EXPECT_EQ(after, level);
-        rig.board->GetOffset(after);
+        rig.board.GetOffset(after);
         EXPECT_EQ(after, offset);
         rig.bindAll();
         EXPECT_EQ(rig.images[0].ImageWidth(), ImageBuffer::kDesignWidth) << "SetupImage on a closed board";
+        EXPECT_EQ(rig.board.state(), BoardFrontEnd::State::Closed);
         EXPECT_EQ(rig.grab(), BoardError::NotOpen);
         expectError(BoardError::NotOpen);
-        rig.board->Close();
+        // Each ignored call said why.
+        EXPECT_GE(rig.reasons.size(), 12) << rig.said();
+        rig.board.Close();
         ASSERT_EQ(rig.open(factory().twoChannels.text), 0) << rig.said();
-        rig.board->Close();
-        rig.board->Close();
+        rig.board.Close();
+        rig.board.Close();
+        EXPECT_EQ(rig.board.state(), BoardFrontEnd::State::Closed);
+        rig.reasons.clear();
     }
     // The bindings made while closed did not count, and Close dropped the ones of the open board.
     ASSERT_EQ(rig.open(factory().twoChannels.text), 0);
@@ -90,9 +87,10 @@ TEST_P(BoardContract, OpensAFourAndATwoChannelBoard)
     for (int32_t type : { 6, 7, 6 }) {
         ASSERT_EQ(rig.open(file(type).text), 0) << rig.said();
         expectNoError();
+        EXPECT_EQ(rig.board.state(), BoardFrontEnd::State::Open);
         int32_t reported = -1, pairs = -1;
-        rig.board->GetBoardType(reported);
-        rig.board->GetPairFactor(pairs);
+        rig.board.GetBoardType(reported);
+        rig.board.GetPairFactor(pairs);
         EXPECT_EQ(reported, type);
         EXPECT_EQ(pairs, 1);
     }
@@ -106,8 +104,9 @@ TEST_P(BoardContract, RefusedFileLeavesAClosedBoard)
     rig.bindAll();
     EXPECT_EQ(rig.open(factory().refused), factory().refusedCode);
     expectError(factory().refusedCode);
+    EXPECT_EQ(rig.board.state(), BoardFrontEnd::State::Closed);
     int32_t type = -1;
-    rig.board->GetBoardType(type);
+    rig.board.GetBoardType(type);
     EXPECT_EQ(type, 0);
     EXPECT_EQ(rig.grab(), BoardError::NotOpen);
     ASSERT_EQ(rig.open(factory().fourChannels.text), 0);
@@ -124,7 +123,7 @@ TEST_P(BoardContract, SetupImageSizesEveryChannelBlack)
         for (int32_t channel = 0; channel < 4; ++channel) {
             int32_t index = channel;
             ImageBuffer image;
-            rig.board->SetupImage(index, image);
+            rig.board.SetupImage(index, image);
             EXPECT_EQ(index, channel);
             EXPECT_EQ(image.ImageWidth(), size.width()) << "type " << type << " channel " << channel;
             EXPECT_EQ(image.ImageHeight(), size.height()) << "type " << type << " channel " << channel;
@@ -133,8 +132,8 @@ TEST_P(BoardContract, SetupImageSizesEveryChannelBlack)
         for (int32_t wild : { -1, 4, INT32_MAX }) {
             int32_t index = wild;
             ImageBuffer image;
-            rig.board->SetupImage(index, image);
-            rig.board->AttachImage(index, image);
+            rig.board.SetupImage(index, image);
+            rig.board.AttachImage(index, image);
             EXPECT_EQ(index, wild);
             EXPECT_EQ(image.ImageWidth(), ImageBuffer::kDesignWidth);
         }
@@ -167,21 +166,24 @@ TEST_P(BoardContract, SettersKeepTheirRanges)
     rig.bindAll();
     for (const RangeCase& range : kRanges) {
         int32_t inForce = 0;
-        (rig.board.get()->*range.get)(inForce);
+        (rig.board.*range.get)(inForce);
         for (int64_t outside : { int64_t { range.low } - 1, int64_t { range.high } + 1, int64_t { INT32_MIN },
                  int64_t { INT32_MAX } }) {
             if (outside < INT32_MIN || outside > INT32_MAX)
                 continue;
-            (rig.board.get()->*range.set)(static_cast<int32_t>(outside));
+            const qsizetype said = rig.reasons.size();
+            (rig.board.*range.set)(static_cast<int32_t>(outside));
             int32_t now = 0;
-            (rig.board.get()->*range.get)(now);
+            (rig.board.*range.get)(now);
             EXPECT_EQ(now, inForce) << range.name << " took " << outside;
+            EXPECT_EQ(rig.reasons.size(), said + 1)
+                << range.name << " refused " << outside << " without a reason";
         }
         EXPECT_EQ(rig.grab(), 0) << range.name << ": a value refused by the range failed the grab";
         for (int32_t edge : { range.low, range.high }) {
-            (rig.board.get()->*range.set)(edge);
+            (rig.board.*range.set)(edge);
             int32_t now = 0;
-            (rig.board.get()->*range.get)(now);
+            (rig.board.*range.get)(now);
             if (now == edge) {
                 inForce = edge;
                 continue;
@@ -193,7 +195,7 @@ TEST_P(BoardContract, SettersKeepTheirRanges)
             EXPECT_EQ(rig.grab(), 0) << range.name << " " << edge << " reported more than once";
         }
         // Back to a value every source takes, for the next row.
-        (rig.board.get()->*range.set)(inForce);
+        (rig.board.*range.set)(inForce);
     }
 }
 
@@ -202,14 +204,14 @@ TEST_P(BoardContract, RefusedModesKeepTheModesInForce)
 {
     ASSERT_EQ(rig.open(factory().fourChannels.text), 0) << rig.said();
     rig.bindAll();
-    rig.board->SetChannelMode(2);
-    rig.board->SelectChannel(2);
-    rig.board->SetImageType(1);
-    const int64_t boundUs = rig.board->grabBoundUs();
+    rig.board.SetChannelMode(2);
+    rig.board.SelectChannel(2);
+    rig.board.SetImageType(1);
+    const int64_t boundUs = rig.board.grabBoundUs();
     for (int32_t wild : { -1, 3, INT32_MIN, INT32_MAX }) {
-        rig.board->SetChannelMode(wild);
-        rig.board->SetImageType(wild);
-        rig.board->SetTriggerMode(wild);
+        rig.board.SetChannelMode(wild);
+        rig.board.SetImageType(wild);
+        rig.board.SetTriggerMode(wild);
     }
     const auto before = rig.frames();
     ASSERT_EQ(rig.grab(), 0) << rig.said();
@@ -218,7 +220,7 @@ TEST_P(BoardContract, RefusedModesKeepTheModesInForce)
     EXPECT_NE(after[2], before[2]);
     EXPECT_NE(after[3], before[3]) << "pair mode was lost";
     EXPECT_EQ(after[2]->content, ImageContent::Binary);
-    EXPECT_EQ(rig.board->grabBoundUs(), boundUs) << "a refused trigger mode changed the grab's bound";
+    EXPECT_EQ(rig.board.grabBoundUs(), boundUs) << "a refused trigger mode changed the grab's bound";
 }
 
 struct SelectionCase {
@@ -254,8 +256,8 @@ TEST_P(BoardContract, GrabFillsExactlyTheSelectedChannels)
     for (const SelectionCase& c : kSelections) {
         ASSERT_EQ(rig.open(file(c.boardType).text), 0) << rig.said();
         rig.bindAll();
-        rig.board->SetChannelMode(c.mode);
-        rig.board->SelectChannel(c.channel);
+        rig.board.SetChannelMode(c.mode);
+        rig.board.SelectChannel(c.channel);
         const auto before = rig.frames();
         EXPECT_EQ(rig.grab(), c.code) << c.name << ": " << rig.said();
         if (c.code != 0)
@@ -273,10 +275,10 @@ TEST_P(BoardContract, EachImageTypeFillsItsPlanes)
     ASSERT_EQ(rig.open(factory().twoChannels.text), 0) << rig.said();
     const QSize size = factory().twoChannels.frameSize;
     rig.bindAll();
-    rig.board->SetChannelMode(2);
-    rig.board->SetBinLevel(100);
+    rig.board.SetChannelMode(2);
+    rig.board.SetBinLevel(100);
     for (int32_t type : { 0, 1, 2 }) {
-        rig.board->SetImageType(type);
+        rig.board.SetImageType(type);
         const auto before = rig.frames();
         ASSERT_EQ(rig.grab(), 0) << rig.said();
         for (size_t channel = 0; channel < 2; ++channel) {
@@ -302,14 +304,14 @@ TEST_P(BoardContract, EachImageTypeFillsItsPlanes)
 // trigger mode without a trigger included): the window waits for Grab.
 TEST_P(BoardContract, GrabReturnsWithinItsBound)
 {
-    EXPECT_EQ(rig.board->grabBoundUs(), 0) << "a closed board refuses at once";
+    EXPECT_EQ(rig.board.grabBoundUs(), 0) << "a closed board refuses at once";
     ASSERT_EQ(rig.open(factory().twoChannels.text), 0) << rig.said();
     rig.bindAll();
     // Generous, for a loaded machine: a bound broken by design is broken by more than this.
     constexpr int64_t kSlackUs = 2000000;
     for (int32_t mode : { 0, 1, 2, 0 }) {
-        rig.board->SetTriggerMode(mode);
-        const int64_t boundUs = rig.board->grabBoundUs();
+        rig.board.SetTriggerMode(mode);
+        const int64_t boundUs = rig.board.grabBoundUs();
         QElapsedTimer timer;
         timer.start();
         const int32_t code = rig.grab();
@@ -326,22 +328,24 @@ TEST_P(BoardContract, ReopenStartsOver)
 {
     ASSERT_EQ(rig.open(factory().fourChannels.text), 0) << rig.said();
     int32_t exposure = 0, level = 0, offset = 0;
-    rig.board->GetExposure(exposure);
-    rig.board->GetBinLevel(level);
-    rig.board->GetOffset(offset);
+    rig.board.GetExposure(exposure);
+    rig.board.GetBinLevel(level);
+    rig.board.GetOffset(offset);
     rig.bindAll();
-    rig.board->SetExposure(exposure == 20000 ? 30000 : 20000);
-    rig.board->SetBinLevel(level == 7 ? 8 : 7);
-    rig.board->SetOffset(offset == 9 ? 10 : 9);
-    rig.board->SetChannelMode(2);
-    rig.board->Open();
+    EXPECT_EQ(rig.board.state(), BoardFrontEnd::State::ImagesBound);
+    rig.board.SetExposure(exposure == 20000 ? 30000 : 20000);
+    rig.board.SetBinLevel(level == 7 ? 8 : 7);
+    rig.board.SetOffset(offset == 9 ? 10 : 9);
+    rig.board.SetChannelMode(2);
+    rig.board.Open();
     expectNoError();
+    EXPECT_EQ(rig.board.state(), BoardFrontEnd::State::Open);
     int32_t now = 0;
-    rig.board->GetExposure(now);
+    rig.board.GetExposure(now);
     EXPECT_EQ(now, exposure);
-    rig.board->GetBinLevel(now);
+    rig.board.GetBinLevel(now);
     EXPECT_EQ(now, level);
-    rig.board->GetOffset(now);
+    rig.board.GetOffset(now);
     EXPECT_EQ(now, offset);
     EXPECT_EQ(rig.grab(), BoardError::NoBoundImage);
     expectError(BoardError::NoBoundImage);
@@ -350,8 +354,30 @@ TEST_P(BoardContract, ReopenStartsOver)
     ASSERT_EQ(rig.grab(), 0);
     expectNoError();
     EXPECT_EQ(rig.frames()[1], before[1]) << "channel mode 1 again after the reopen";
+    rig.board.Close();
+    EXPECT_EQ(rig.board.state(), BoardFrontEnd::State::Closed);
+    EXPECT_EQ(rig.grab(), BoardError::NotOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, BoardContract, ::testing::ValuesIn(everyBoard()), FactoryName());
+// Catches a backend that leaves a channel's source unnamed (the record of a series would not say
+// what it saw) or names one while the board is closed.
+TEST_P(BoardContract, EverySourcedChannelNamesItsSource)
+{
+    for (int32_t channel = -1; channel <= 4; ++channel)
+        EXPECT_TRUE(rig.board.channelSource(channel).isEmpty()) << "closed, channel " << channel;
+    for (int32_t type : { 6, 7 }) {
+        ASSERT_EQ(rig.open(file(type).text), 0) << rig.said();
+        for (int32_t channel = 0; channel < BoardLimits::channelCount(type); ++channel) {
+            const QString source = rig.board.channelSource(channel);
+            EXPECT_FALSE(source.isEmpty()) << "type " << type << " channel " << channel;
+            EXPECT_NE(source, QStringLiteral("none")) << "type " << type << " channel " << channel;
+        }
+        EXPECT_TRUE(rig.board.channelSource(4).isEmpty());
+    }
+    rig.board.Close();
+    EXPECT_TRUE(rig.board.channelSource(0).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardContract, ::testing::ValuesIn(everyBoard()), BoardName());
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardBackend.h"
 #include "BoardFrontEnd.h"
 
 #include <QByteArray>
@@ -7,10 +8,12 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
-// One board the contract suite runs over: how to make it, the files it opens and what they make.
-// A new backend gets every check of the suite by adding one of these to boardFactories().
+// One backend the contract suite runs over: how to make it, the files it opens and what they make.
+// A new backend gets every check of the suite, as a board of its own and as the choice of
+// ConfiguredBoard, by adding one of these to boardFactories().
 struct BoardFactory {
     // A file the board opens, and the size SetupImage then gives every channel.
     struct File {
@@ -20,8 +23,10 @@ struct BoardFactory {
 
     // The suite's row name.
     const char* name = "";
-    // A new, closed board.
-    std::function<std::unique_ptr<BoardFrontEnd>()> make;
+    // The word of its row in the backend table; every file below names it in [board] backend.
+    const char* word = "";
+    // A new backend, run against the real library (in-process fake cameras, test sources).
+    std::function<std::unique_ptr<BoardBackend>()> makeBackend;
     // A four-channel (type 6) and a two-channel (type 7) board with a source on every channel,
     // whose grabs need nothing from outside (no trigger line, no waiting on a clock).
     File fourChannels;
@@ -38,5 +43,16 @@ struct BoardFactory {
     int sequenceSteps = 400;
 };
 
-// Every board the suite runs over.
+// Every backend of this suite's executable.
 const std::vector<BoardFactory>& boardFactories();
+
+// One row of the suite: a backend's factory, as the board over it alone or as ConfiguredBoard
+// choosing among every backend of boardFactories().
+struct BoardUnderTest {
+    const BoardFactory* factory = nullptr;
+    std::string name;
+    std::function<std::unique_ptr<BoardFrontEnd>()> make;
+};
+
+// Two rows per factory: "<name>" and "Configured<name>".
+std::vector<BoardUnderTest> everyBoard();

@@ -10,16 +10,16 @@
 namespace {
 
 struct SequenceCase {
-    const BoardFactory* factory;
+    BoardUnderTest board;
     unsigned seed;
 };
 
 std::vector<SequenceCase> everySequence()
 {
     std::vector<SequenceCase> cases;
-    for (const BoardFactory& factory : boardFactories()) {
-        for (unsigned seed = 1; seed <= factory.sequences; ++seed)
-            cases.push_back({ &factory, seed });
+    for (const BoardUnderTest& board : everyBoard()) {
+        for (unsigned seed = 1; seed <= board.factory->sequences; ++seed)
+            cases.push_back({ board, seed });
     }
     return cases;
 }
@@ -31,9 +31,10 @@ const int32_t kValues[]
 class CallSequence : public ::testing::TestWithParam<SequenceCase> {
 protected:
     CallSequence()
-        : rig(*GetParam().factory)
+        : rig(GetParam().board.make())
     {
     }
+    const BoardFactory& factory() const { return *GetParam().board.factory; }
 
     // One random call; the codes and values it reads must be ones the board documents.
     void call(std::mt19937& random, const std::vector<QString>& paths)
@@ -44,7 +45,7 @@ protected:
         };
         const int32_t value = pick(kValues);
         int32_t out = 0;
-        LumoVideo& board = *rig.board;
+        LumoVideo& board = rig.board;
         switch (random() % 19) {
         case 0:
             return board.ConfFilePath(pick(paths));
@@ -59,7 +60,7 @@ protected:
             // An Open before any ConfFilePath reports 101 on every board.
             EXPECT_TRUE(out == 0 || out == ConfigError::NoConfigPath || out == BoardError::NotOpen
                 || out == BoardError::NoBoundImage || out == BoardError::BadChannelSelection
-                || out == rig.factory().refusedCode || rig.factory().codes.count(out))
+                || out == factory().refusedCode || factory().codes.count(out))
                 << out;
             EXPECT_EQ(reason.isEmpty(), out == 0) << out << " " << qPrintable(reason);
             return;
@@ -109,7 +110,7 @@ protected:
         }
     }
 
-    BoardContractRig rig;
+    BoardRig rig;
 };
 
 // Random sequences of every board operation, open and closed, with and without bound images and
@@ -118,7 +119,7 @@ protected:
 // board makes.
 TEST_P(CallSequence, AnySequenceIsAnswered)
 {
-    const BoardFactory& factory = *GetParam().factory;
+    const BoardFactory& factory = *GetParam().board.factory;
     std::mt19937 random(GetParam().seed);
     std::vector<QString> paths;
     std::set<std::pair<int, int>> sizes { { ImageBuffer::kDesignWidth, ImageBuffer::kDesignHeight } };
@@ -147,7 +148,7 @@ TEST_P(CallSequence, AnySequenceIsAnswered)
 
 INSTANTIATE_TEST_SUITE_P(Boards, CallSequence, ::testing::ValuesIn(everySequence()),
     [](const ::testing::TestParamInfo<SequenceCase>& row) {
-        return std::string(row.param.factory->name) + "_" + std::to_string(row.param.seed);
+        return row.param.board.name + "_" + std::to_string(row.param.seed);
     });
 
 } // namespace

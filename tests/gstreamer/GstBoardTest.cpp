@@ -1,14 +1,13 @@
-#include "GstBoard.h"
-#include "Binarizer.h"
 #include "BoardError.h"
+#include "BoardRig.h"
 #include "GstError.h"
 #include "GstTestSupport.h"
-#include "ImageBuffer.h"
 #include "LateSinkBin.h"
 #include "SimulatedBoard.h"
 #include "StuckSource.h"
 
 #include <QDir>
+#include <QFile>
 #include <chrono>
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -43,13 +42,15 @@ class SolidSources : public ::testing::TestWithParam<LevelCase> { };
 TEST_P(SolidSources, GiveFullRangeGrey)
 {
     GstRig rig;
-    ASSERT_EQ(
-        rig.open(QByteArray("[sources]\nchannel0=") + GetParam().source + "\n").reason.toStdString(), "");
-    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
-    ASSERT_TRUE(rig.frames[0]);
-    EXPECT_EQ(rig.frames[0]->width, 64);
-    EXPECT_EQ(rig.frames[0]->height, 48);
-    EXPECT_TRUE(uniform(*rig.frames[0], GetParam().level)) << int(rig.frames[0]->grey[0]);
+    ASSERT_EQ(rig.open(QByteArray("[sources]\nchannel0=") + GetParam().source + "\n"), 0) << rig.said();
+    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
+    const std::shared_ptr<const ImageFrame> frame = rig.frame(0);
+    ASSERT_TRUE(frame);
+    // A grabbed frame, not the black one SetupImage gave the image.
+    EXPECT_GT(frame->captureTimeUs, 0);
+    EXPECT_EQ(frame->width, 64);
+    EXPECT_EQ(frame->height, 48);
+    EXPECT_TRUE(uniform(*frame, GetParam().level)) << int(frame->grey[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, SolidSources,
@@ -67,9 +68,9 @@ INSTANTIATE_TEST_SUITE_P(Sources, SolidSources,
 TEST(GstBoard, CheckersKeepTheirSquares)
 {
     GstRig rig;
-    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc pattern=checkers-8\n").reason.toStdString(), "");
-    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
-    const ImageFrame& frame = *rig.frames[0];
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc pattern=checkers-8\n"), 0) << rig.said();
+    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
+    const ImageFrame& frame = *rig.frame(0);
     for (int y = 0; y < frame.height; ++y) {
         for (int x = 0; x < frame.width; ++x) {
             const bool light = ((x / 8) + (y / 8)) % 2 == 1;
@@ -79,25 +80,21 @@ TEST(GstBoard, CheckersKeepTheirSquares)
 }
 
 // The same grey picture on the simulated board and here gives the same planes for every image
-// type, offset and level: both apply the board's level table and binarizer.
+// type, offset and level: both front ends finish it with the board's level table and binarizer.
 TEST(GstBoard, ImageTypesMatchTheSimulatedBoard)
 {
     GstRig rig;
-    const QString picture
-        = rig.png(QStringLiteral("wedge.png"), 64, 48, [](int x, int y) { return (x * 4 + y) % 256; });
-    ASSERT_EQ(rig.open("[sources]\nchannel0=filesrc location=wedge.png ! pngdec ! imagefreeze\n").reason,
-        QString());
+    rig.png(QStringLiteral("wedge.png"), 64, 48, [](int x, int y) { return (x * 4 + y) % 256; });
+    ASSERT_EQ(rig.open("[sources]\nchannel0=filesrc location=wedge.png ! pngdec ! imagefreeze\n"), 0)
+        << rig.said();
 
-    SimulatedBoard simulated;
-    simulated.setReasonSink([](const QString&) {});
-    simulated.ConfFilePath(rig.write(QStringLiteral("simulated.ini"),
-        "[board]\nwidth=64\nheight=48\n[timing]\nframe_period_us=0\n[channel0]\nsource=replay\nimages=wedge."
-        "png\n"));
-    simulated.Open();
-    ImageBuffer image;
-    int32_t channel = 0;
-    simulated.SetupImage(channel, image);
-    simulated.AttachImage(channel, image);
+    // Its file goes into the same folder, so that it replays the same picture.
+    BoardRig simulated(std::make_unique<SimulatedBoard>());
+    ASSERT_EQ(simulated.openFile(rig.write("[board]\nwidth=64\nheight=48\n[timing]\nframe_period_us=0\n"
+                                           "[channel0]\nsource=replay\nimages=wedge.png\n")),
+        0)
+        << simulated.said();
+    simulated.bindAll();
 
     struct Setting {
         int32_t imageType;
@@ -108,16 +105,15 @@ TEST(GstBoard, ImageTypesMatchTheSimulatedBoard)
              Setting { 1, 0, 100 }, Setting { 1, -20, 0 }, Setting { 2, 17, 200 }, Setting { 2, 0, 255 } }) {
         SCOPED_TRACE(
             testing::Message() << "type " << s.imageType << " offset " << s.offset << " level " << s.level);
-        simulated.SetImageType(s.imageType);
-        simulated.SetOffset(s.offset);
-        simulated.SetBinLevel(s.level);
-        simulated.Grab();
-        rig.settings.imageType = s.imageType;
-        rig.settings.offset = s.offset;
-        rig.settings.binLevel = s.level;
-        ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
-        const ImageFrame& ours = *rig.frames[0];
-        const ImageFrame& theirs = *image.frame();
+        for (BoardRig* each : { static_cast<BoardRig*>(&rig), &simulated }) {
+            each->board.SetImageType(s.imageType);
+            each->board.SetOffset(s.offset);
+            each->board.SetBinLevel(s.level);
+        }
+        ASSERT_EQ(simulated.grab(1, 0), 0) << simulated.said();
+        ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
+        const ImageFrame& ours = *rig.frame(0);
+        const ImageFrame& theirs = *simulated.frame(0);
         EXPECT_EQ(int(ours.content), s.imageType);
         EXPECT_EQ(ours.grey, theirs.grey);
         EXPECT_EQ(ours.binary, theirs.binary);
@@ -128,15 +124,15 @@ TEST(GstBoard, ImageTypesMatchTheSimulatedBoard)
 TEST(GstBoard, ReplaysPngFilesPixelForPixel)
 {
     GstRig rig;
-    QDir(rig.folder.path()).mkdir(QStringLiteral("replay"));
+    ASSERT_TRUE(QDir().mkpath(rig.folder.path(QStringLiteral("replay"))));
     const auto first = [](int x, int y) { return (x * 7 + y * 3) % 256; };
     const auto second = [](int x, int y) { return 255 - (x + y * 5) % 256; };
     rig.png(QStringLiteral("replay/frame0.png"), 64, 48, first);
     rig.png(QStringLiteral("replay/frame1.png"), 64, 48, second);
     ASSERT_EQ(rig.open("[sources]\nchannel0=multifilesrc location=replay/frame%d.png loop=true "
-                       "caps=image/png,framerate=20/1 ! pngdec\n")
-                  .reason.toStdString(),
-        "");
+                       "caps=image/png,framerate=20/1 ! pngdec\n"),
+        0)
+        << rig.said();
     std::vector<uint8_t> expectedFirst;
     std::vector<uint8_t> expectedSecond;
     for (int y = 0; y < 48; ++y)
@@ -147,8 +143,8 @@ TEST(GstBoard, ReplaysPngFilesPixelForPixel)
     bool sawFirst = false;
     bool sawSecond = false;
     for (int grab = 0; grab < 6; ++grab) {
-        ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
-        const std::vector<uint8_t>& grey = rig.frames[0]->grey;
+        ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
+        const std::vector<uint8_t>& grey = rig.frame(0)->grey;
         ASSERT_TRUE(grey == expectedFirst || grey == expectedSecond) << "grab " << grab;
         sawFirst = sawFirst || grey == expectedFirst;
         sawSecond = sawSecond || grey == expectedSecond;
@@ -162,23 +158,49 @@ TEST(GstBoard, PublishesExactlyTheCapturedChannels)
 {
     GstRig rig;
     ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc pattern=white\nchannel1=videotestsrc pattern=black\n"
-                       "channel3=videotestsrc pattern=white\n")
-                  .reason.toStdString(),
-        "");
-    EXPECT_EQ(rig.description.boardType, 6);
-    ASSERT_EQ(rig.grab({ 1 }).reason.toStdString(), "");
-    ASSERT_EQ(rig.frames.size(), 1u);
-    EXPECT_TRUE(uniform(*rig.frames[0], 0));
-    ASSERT_EQ(rig.grab({ 0, 1 }).reason.toStdString(), "");
-    ASSERT_EQ(rig.frames.size(), 2u);
-    EXPECT_TRUE(uniform(*rig.frames[0], 255));
-    EXPECT_TRUE(uniform(*rig.frames[1], 0));
-    // A channel without a source is left as it is (black); its partner is captured.
-    ASSERT_EQ(rig.grab({ 2, 3 }).reason.toStdString(), "");
-    ASSERT_EQ(rig.frames.size(), 2u);
-    EXPECT_FALSE(rig.frames[0]);
-    ASSERT_TRUE(rig.frames[1]);
-    EXPECT_TRUE(uniform(*rig.frames[1], 255));
+                       "channel3=videotestsrc pattern=white\n"),
+        0)
+        << rig.said();
+    EXPECT_EQ(rig.boardType(), 6);
+    // The black frames SetupImage gave: a channel the grab leaves keeps its very frame.
+    const auto setUp = rig.frames();
+    ASSERT_EQ(rig.grab(1, 1), 0) << rig.said();
+    EXPECT_NE(rig.frame(1), setUp[1]);
+    EXPECT_TRUE(uniform(*rig.frame(1), 0));
+    EXPECT_EQ(rig.frame(0), setUp[0]);
+    EXPECT_EQ(rig.frame(2), setUp[2]);
+    EXPECT_EQ(rig.frame(3), setUp[3]);
+    const auto afterOne = rig.frames();
+    ASSERT_EQ(rig.grab(2, 0), 0) << rig.said();
+    EXPECT_NE(rig.frame(0), afterOne[0]);
+    EXPECT_NE(rig.frame(1), afterOne[1]);
+    EXPECT_TRUE(uniform(*rig.frame(0), 255));
+    EXPECT_TRUE(uniform(*rig.frame(1), 0));
+    EXPECT_EQ(rig.frame(2), setUp[2]);
+    EXPECT_EQ(rig.frame(3), setUp[3]);
+    // A channel without a source keeps the black frame SetupImage gave it; its partner is captured.
+    ASSERT_EQ(rig.grab(2, 2), 0) << rig.said();
+    EXPECT_EQ(rig.frame(2), setUp[2]);
+    EXPECT_NE(rig.frame(3), setUp[3]);
+    EXPECT_TRUE(uniform(*rig.frame(3), 255));
+}
+
+// A channel's source is its description as the file gives it, "none" without one, and nothing
+// once the board is closed.
+TEST(GstBoard, ChannelSourcesAreTheFilesDescriptions)
+{
+    GstRig rig;
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc pattern=white\n"
+                       "channel3=videotestsrc pattern=black ! video/x-raw,format=YUY2\n"),
+        0)
+        << rig.said();
+    EXPECT_EQ(rig.board.channelSource(0), QStringLiteral("videotestsrc pattern=white"));
+    EXPECT_EQ(rig.board.channelSource(1), QStringLiteral("none"));
+    EXPECT_EQ(rig.board.channelSource(2), QStringLiteral("none"));
+    EXPECT_EQ(
+        rig.board.channelSource(3), QStringLiteral("videotestsrc pattern=black ! video/x-raw,format=YUY2"));
+    rig.board.Close();
+    EXPECT_EQ(rig.board.channelSource(0), QString());
 }
 
 // Mode 0 never hands out a frame twice; mode 1 waits for a frame begun after the call; the
@@ -187,26 +209,26 @@ TEST(GstBoard, TriggerModesChooseTheRightFrames)
 {
     GstRig rig;
     ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true ! video/x-raw,framerate=50/1\n"
-                       "channel1=videotestsrc is-live=true ! video/x-raw,framerate=50/1\n")
-                  .reason.toStdString(),
-        "");
-    EXPECT_EQ(rig.description.boardType, 7);
-    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
-    const int64_t first = rig.frames[0]->captureTimeUs;
-    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
-    EXPECT_GT(rig.frames[0]->captureTimeUs, first);
-    EXPECT_LE(std::llabs(rig.frames[0]->captureTimeUs - g_get_monotonic_time()), 2000000);
+                       "channel1=videotestsrc is-live=true ! video/x-raw,framerate=50/1\n"),
+        0)
+        << rig.said();
+    EXPECT_EQ(rig.boardType(), 7);
+    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
+    const int64_t first = rig.frame(0)->captureTimeUs;
+    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
+    EXPECT_GT(rig.frame(0)->captureTimeUs, first);
+    EXPECT_LE(std::llabs(rig.frame(0)->captureTimeUs - g_get_monotonic_time()), 2000000);
 
-    rig.settings.triggerMode = 1;
+    rig.board.SetTriggerMode(1);
     const int64_t called = g_get_monotonic_time();
-    ASSERT_EQ(rig.grab({ 0, 1 }).reason.toStdString(), "");
-    EXPECT_GE(rig.frames[0]->captureTimeUs, called);
-    EXPECT_GE(rig.frames[1]->captureTimeUs, called);
-    EXPECT_LE(std::llabs(rig.frames[0]->captureTimeUs - rig.frames[1]->captureTimeUs), 20000);
+    ASSERT_EQ(rig.grab(2, 0), 0) << rig.said();
+    EXPECT_GE(rig.frame(0)->captureTimeUs, called);
+    EXPECT_GE(rig.frame(1)->captureTimeUs, called);
+    EXPECT_LE(std::llabs(rig.frame(0)->captureTimeUs - rig.frame(1)->captureTimeUs), 20000);
 
-    rig.settings.triggerMode = 2;
+    rig.board.SetTriggerMode(2);
     const auto start = Clock::now();
-    EXPECT_EQ(rig.grab({ 0 }).code, GstError::ExternalTrigger);
+    EXPECT_EQ(rig.grab(1, 0), GstError::ExternalTrigger);
     EXPECT_LT(elapsedMs(start), 500);
 }
 
@@ -216,12 +238,12 @@ TEST(GstBoard, NoFrameWithinTheBound)
 {
     GstRig rig;
     ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true ! video/x-raw,framerate=1/5\n",
-                     "grab_margin_us=200000\n")
-                  .reason.toStdString(),
-        "");
-    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
+                  "grab_margin_us=200000\n"),
+        0)
+        << rig.said();
+    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
     const auto start = Clock::now();
-    EXPECT_EQ(rig.grab({ 0 }).code, GstError::NoFrame);
+    EXPECT_EQ(rig.grab(1, 0), GstError::NoFrame);
     const int64_t took = elapsedMs(start);
     EXPECT_GE(took, 190);
     EXPECT_LT(took, 200 + 1000);
@@ -234,18 +256,19 @@ TEST(GstBoard, EndOfStreamAndLoop)
     GstRig rig;
     rig.clip(QStringLiteral("clip.mkv"), 3);
     const QByteArray source = "[sources]\nchannel0=filesrc location=clip.mkv ! matroskademux ! jpegdec\n";
-    ASSERT_EQ(rig.open(source).reason.toStdString(), "");
+    ASSERT_EQ(rig.open(source), 0) << rig.said();
     int32_t code = 0;
     for (int grab = 0; grab < 5 && code == 0; ++grab)
-        code = rig.grab({ 0 }).code;
+        code = rig.grab(1, 0);
     EXPECT_EQ(code, GstError::EndOfStream);
 
     // The restart of one channel leaves its neighbour running, and both keep the clock's time.
-    ASSERT_EQ(rig.open(source + "loop=1\nchannel1=videotestsrc is-live=true\n").reason.toStdString(), "");
+    ASSERT_EQ(rig.open(source + "loop=1\nchannel1=videotestsrc is-live=true\n"), 0) << rig.said();
     for (int grab = 0; grab < 8; ++grab) {
-        ASSERT_EQ(rig.grab({ 0, 1 }).reason.toStdString(), "") << "grab " << grab;
-        for (const auto& frame : rig.frames)
-            EXPECT_LE(std::llabs(frame->captureTimeUs - g_get_monotonic_time()), 1000000) << "grab " << grab;
+        ASSERT_EQ(rig.grab(2, 0), 0) << "grab " << grab << ": " << rig.said();
+        for (int channel : { 0, 1 })
+            EXPECT_LE(std::llabs(rig.frame(channel)->captureTimeUs - g_get_monotonic_time()), 1000000)
+                << "grab " << grab << " channel " << channel;
     }
 }
 
@@ -254,13 +277,12 @@ TEST(GstBoard, DecodebinGivesTheVideoOfAFileWithSound)
 {
     GstRig rig;
     rig.clip(QStringLiteral("sound.mkv"), 10, true);
-    ASSERT_EQ(
-        rig.open("[sources]\nchannel0=filesrc location=sound.mkv ! decodebin\nloop=1\n").reason.toStdString(),
-        "");
+    ASSERT_EQ(rig.open("[sources]\nchannel0=filesrc location=sound.mkv ! decodebin\nloop=1\n"), 0)
+        << rig.said();
     for (int grab = 0; grab < 3; ++grab) {
-        ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "") << "grab " << grab;
+        ASSERT_EQ(rig.grab(1, 0), 0) << "grab " << grab << ": " << rig.said();
         // A JPEG is full range: the white test source's luma (235) comes through as coded.
-        EXPECT_GT(rig.frames[0]->level(32, 24), 220);
+        EXPECT_GT(rig.frame(0)->level(32, 24), 220);
     }
 }
 
@@ -277,14 +299,15 @@ class OpenFailures : public ::testing::TestWithParam<OpenCase> { };
 TEST_P(OpenFailures, GiveTheirCode)
 {
     GstRig rig;
-    const BoardOutcome outcome
+    const int32_t code
         = rig.open(QByteArray("[sources]\nchannel0=videotestsrc\nchannel1=") + GetParam().source + "\n",
             "start_timeout_us=300000\n");
-    EXPECT_EQ(outcome.code, GetParam().code) << qPrintable(outcome.reason);
-    EXPECT_TRUE(outcome.reason.contains(QLatin1String(GetParam().reasonHolds))) << qPrintable(outcome.reason);
-    EXPECT_TRUE(outcome.reason.contains(QLatin1String("channel 1"))) << qPrintable(outcome.reason);
+    const QString reason = rig.errorReason();
+    EXPECT_EQ(code, GetParam().code) << qPrintable(reason);
+    EXPECT_TRUE(reason.contains(QLatin1String(GetParam().reasonHolds))) << qPrintable(reason);
+    EXPECT_TRUE(reason.contains(QLatin1String("channel 1"))) << qPrintable(reason);
     // The board is closed after a failed Open.
-    EXPECT_EQ(rig.grab({ 0 }).code, BoardError::NotOpen);
+    EXPECT_EQ(rig.grab(1, 0), BoardError::NotOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, OpenFailures,
@@ -313,12 +336,12 @@ INSTANTIATE_TEST_SUITE_P(Descriptions, OpenFailures,
 TEST(GstBoard, RefusesASinkAddedLater)
 {
     GstRig rig;
-    const QString written = rig.folder.filePath(QStringLiteral("written.raw"));
-    const BoardOutcome outcome = rig.open(QByteArray("[sources]\nchannel0=playbin uri=file://")
+    const QString written = rig.folder.path(QStringLiteral("written.raw"));
+    const int32_t code = rig.open(QByteArray("[sources]\nchannel0=playbin uri=file://")
             + rig.png(QStringLiteral("a.png"), 8, 8, [](int, int) { return 0; }).toUtf8()
             + " video-sink=fakesink\n",
         "start_timeout_us=2000000\n");
-    EXPECT_EQ(outcome.code, GstError::ElementRefused) << qPrintable(outcome.reason);
+    EXPECT_EQ(code, GstError::ElementRefused) << qPrintable(rig.errorReason());
     EXPECT_FALSE(QFile::exists(written));
 }
 
@@ -328,13 +351,14 @@ TEST(GstBoard, RefusesASinkAddedWhileRunning)
 {
     registerLateSinkBin();
     GstRig rig;
-    ASSERT_EQ(rig.open("[sources]\nchannel0=lumolatesinkbin\n").reason.toStdString(), "");
-    BoardOutcome outcome;
-    for (int grab = 0; grab < 60 && !outcome.failed(); ++grab)
-        outcome = rig.grab({ 0 });
-    EXPECT_EQ(outcome.code, GstError::ElementRefusedRunning) << qPrintable(outcome.reason);
-    EXPECT_TRUE(outcome.reason.contains(QLatin1String("fakesink"))) << qPrintable(outcome.reason);
-    EXPECT_EQ(rig.grab({ 0 }).code, GstError::ElementRefusedRunning);
+    ASSERT_EQ(rig.open("[sources]\nchannel0=lumolatesinkbin\n"), 0) << rig.said();
+    int32_t code = 0;
+    for (int grab = 0; grab < 60 && code == 0; ++grab)
+        code = rig.grab(1, 0);
+    const QString reason = rig.errorReason();
+    EXPECT_EQ(code, GstError::ElementRefusedRunning) << qPrintable(reason);
+    EXPECT_TRUE(reason.contains(QLatin1String("fakesink"))) << qPrintable(reason);
+    EXPECT_EQ(rig.grab(1, 0), GstError::ElementRefusedRunning);
 }
 
 // A source whose stop hangs (a capture driver that no longer answers) holds neither Close nor the
@@ -344,18 +368,19 @@ TEST(GstBoard, CloseReturnsWhileASourceHangsInItsStop)
 {
     registerStuckSource();
     GstRig rig;
-    ASSERT_EQ(rig.open("[sources]\nchannel0=lumostucksrc\n").reason.toStdString(), "");
-    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
+    ASSERT_EQ(rig.open("[sources]\nchannel0=lumostucksrc\n"), 0) << rig.said();
+    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
     stickSources();
     const auto start = std::chrono::steady_clock::now();
-    rig.backend.close();
+    rig.board.Close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    const BoardOutcome held = rig.open("[sources]\nchannel0=videotestsrc is-live=true\n");
-    EXPECT_EQ(held.code, GstError::SourceNotStarted) << qPrintable(held.reason);
-    EXPECT_TRUE(held.reason.contains(QLatin1String("still being let go"))) << qPrintable(held.reason);
+    const int32_t held = rig.open("[sources]\nchannel0=videotestsrc is-live=true\n");
+    const QString heldReason = rig.errorReason();
+    EXPECT_EQ(held, GstError::SourceNotStarted) << qPrintable(heldReason);
+    EXPECT_TRUE(heldReason.contains(QLatin1String("still being let go"))) << qPrintable(heldReason);
     unstickSources();
-    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true\n").reason.toStdString(), "");
-    EXPECT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
+    ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true\n"), 0) << rig.said();
+    EXPECT_EQ(rig.grab(1, 0), 0) << rig.said();
 }
 
 // The sample runs anywhere: it opens as its first comment says and grabs all four channels
@@ -367,31 +392,16 @@ TEST(GstBoard, SampleOpensAndGrabs)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ASSERT_TRUE(file.readAll().startsWith("; Opens with error code 0."));
-    GstBoard board;
-    QStringList reasons;
-    board.setReasonSink([&](const QString& reason) { reasons << reason; });
-    board.ConfFilePath(path);
-    board.Open();
-    int32_t code = -1;
-    board.GetErrorCode(code);
-    ASSERT_EQ(code, 0) << qPrintable(reasons.join(QLatin1Char(' ')));
-    int32_t type = 0;
-    board.GetBoardType(type);
-    EXPECT_EQ(type, 6);
-    std::array<ImageBuffer, 4> images;
-    for (int32_t i = 0; i < 4; ++i) {
-        board.SetupImage(i, images[static_cast<size_t>(i)]);
-        board.AttachImage(i, images[static_cast<size_t>(i)]);
-    }
+    GstRig rig;
+    ASSERT_EQ(rig.openFile(path), 0) << rig.said();
+    EXPECT_EQ(rig.boardType(), 6);
+    rig.bindAll();
     for (int32_t channel = 0; channel < 4; ++channel) {
-        board.SelectChannel(channel);
-        board.Grab();
-        board.GetErrorCode(code);
-        ASSERT_EQ(code, 0) << qPrintable(reasons.join(QLatin1Char(' ')));
-        EXPECT_EQ(images[static_cast<size_t>(channel)].ImageWidth(), 640);
-        EXPECT_GT(images[static_cast<size_t>(channel)].frame()->captureTimeUs, 0);
+        ASSERT_EQ(rig.grab(1, channel), 0) << rig.said();
+        EXPECT_EQ(rig.images[static_cast<size_t>(channel)].ImageWidth(), 640);
+        EXPECT_GT(rig.frame(channel)->captureTimeUs, 0);
     }
-    board.Close();
+    rig.board.Close();
 }
 
 } // namespace

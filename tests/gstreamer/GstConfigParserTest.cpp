@@ -2,9 +2,8 @@
 #include "BoardError.h"
 #include "ConfigError.h"
 #include "GstError.h"
+#include "IniFileReader.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,15 +14,18 @@ struct ParseCase {
     int32_t code;
 };
 
-GstConfigParser::Result parseText(const QByteArray& text)
+struct Parsed {
+    Outcome outcome;
+    GstConfig config;
+};
+
+// The text as the board reads a file of it, then parsed.
+Parsed parseText(const QByteArray& text)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("board.ini"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(text);
-    file.close();
-    return GstConfigParser::parse(path);
+    Parsed parsed;
+    parsed.outcome
+        = GstConfigParser::parse(IniFileReader::parse(QStringLiteral("board.ini"), text), parsed.config);
+    return parsed;
 }
 
 class GstConfigParserCases : public ::testing::TestWithParam<ParseCase> { };
@@ -31,7 +33,7 @@ class GstConfigParserCases : public ::testing::TestWithParam<ParseCase> { };
 // Each row is a mistake an operator makes in a file; the code says which one it was.
 TEST_P(GstConfigParserCases, GivesTheDocumentedCode)
 {
-    const GstConfigParser::Result result = parseText(GetParam().text);
+    const Outcome result = parseText(GetParam().text).outcome;
     EXPECT_EQ(result.code, GetParam().code) << qPrintable(result.reason);
     EXPECT_EQ(result.reason.isEmpty(), GetParam().code == 0);
 }
@@ -82,17 +84,39 @@ TEST(GstConfigParser, BoardTypeFollowsTheSourcedChannels)
 // A description keeps every character GStreamer needs: properties, caps with commas, links.
 TEST(GstConfigParser, KeepsTheDescriptionWhole)
 {
-    const GstConfigParser::Result result
-        = parseText("[sources]\nchannel0=videotestsrc pattern=ball ! "
-                    "video/x-raw,width=320,height=240 ! videoflip method=1\n"
-                    "loop=1\n[power_on]\nexposure_us=2000\noffset=-10\nbin_level=90\n");
-    ASSERT_EQ(result.code, 0) << qPrintable(result.reason);
+    const Parsed result = parseText("[sources]\nchannel0=videotestsrc pattern=ball ! "
+                                    "video/x-raw,width=320,height=240 ! videoflip method=1\n"
+                                    "loop=1\n[power_on]\nexposure_us=2000\noffset=-10\nbin_level=90\n");
+    ASSERT_EQ(result.outcome.code, 0) << qPrintable(result.outcome.reason);
     EXPECT_EQ(result.config.sources[0],
         QStringLiteral("videotestsrc pattern=ball ! video/x-raw,width=320,height=240 ! videoflip method=1"));
     EXPECT_TRUE(result.config.loop);
     EXPECT_EQ(result.config.exposureUs, 2000);
     EXPECT_EQ(result.config.offset, -10);
     EXPECT_EQ(result.config.binLevel, 90);
+}
+
+// A refused file leaves nothing of itself behind: not the sources and values read before its
+// size was refused last, nor those of a config filled before.
+TEST(GstConfigParser, RefusedFileLeavesTheDefaults)
+{
+    GstConfig config;
+    const Outcome good = GstConfigParser::parse(IniFileReader::parse(QStringLiteral("good.ini"),
+                                                    "[board]\nwidth=320\n[sources]\nchannel1=videotestsrc\n"),
+        config);
+    ASSERT_EQ(good.code, 0) << qPrintable(good.reason);
+    ASSERT_EQ(config.width, 320);
+    const Outcome refused = GstConfigParser::parse(
+        IniFileReader::parse(QStringLiteral("bad.ini"),
+            "[board]\nwidth=10000\n[power_on]\nbin_level=90\n[sources]\nchannel0=videotestsrc\nloop=1\n"),
+        config);
+    EXPECT_EQ(refused.code, BoardError::ImageTooLarge) << qPrintable(refused.reason);
+    const GstConfig defaults;
+    EXPECT_EQ(config.sources, defaults.sources);
+    EXPECT_EQ(config.width, defaults.width);
+    EXPECT_EQ(config.binLevel, defaults.binLevel);
+    EXPECT_EQ(config.loop, defaults.loop);
+    EXPECT_TRUE(config.folder.isEmpty()) << qPrintable(config.folder);
 }
 
 } // namespace

@@ -1,60 +1,51 @@
 #pragma once
 
-#include "CallLog.h"
-#include "GstBoardBackend.h"
+#include "BoardRig.h"
+#include "GstBoard.h"
 
-#include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <gst/gst.h>
 #include <memory>
-#include <vector>
 
-// A GStreamer board opened from .ini text written into a folder of the test's own.
-struct GstRig {
-    QTemporaryDir folder;
-    GstBoardBackend backend;
-    BoardDescription description;
-    BoardSettings settings;
-    std::vector<std::shared_ptr<const ImageFrame>> frames;
+// Made before the board: the test's own pipelines (clips) need GStreamer before the board has
+// opened once.
+struct GstInitialised {
+    GstInitialised() { gst_init(nullptr, nullptr); }
+};
 
-    // The test's own pipelines (clips) need GStreamer before the board has opened once.
-    GstRig() { gst_init(nullptr, nullptr); }
-
-    QString write(const QString& name, const QByteArray& text)
+// The shared board rig over the GStreamer board, opened from .ini text written into its folder,
+// with the four images bound after every good Open.
+class GstRig : public GstInitialised, public BoardRig {
+public:
+    GstRig()
+        : BoardRig(std::make_unique<GstBoard>())
     {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(text);
-        return path;
     }
-    // Opens with [board] backend=gstreamer, the given sources and [timing] keys (quick ones by
-    // default).
-    BoardOutcome open(const QByteArray& sources,
+
+    // Opens with [board] backend=gstreamer at 64 x 48, the given sources and [timing] keys (quick
+    // ones by default); the code. The images are bound once the board is open, as the
+    // application binds them.
+    int32_t open(const QByteArray& sources,
         const QByteArray& timing = "grab_margin_us=2000000\n"
                                    "start_timeout_us=10000000\n")
     {
-        const QByteArray text
-            = "[board]\nbackend=gstreamer\nwidth=64\nheight=48\n[timing]\n" + timing + sources;
-        BoardOutcome outcome = backend.open(write(QStringLiteral("board.ini"), text), description);
-        if (!outcome.failed()) {
-            settings = BoardSettings {};
-            settings.binLevel = description.binLevel;
-            settings.exposureUs = description.exposureUs;
-            settings.offset = description.offset;
-        }
-        return outcome;
+        const int32_t code = BoardRig::open(
+            "[board]\nbackend=gstreamer\nwidth=64\nheight=48\n[timing]\n" + timing + sources);
+        if (code == 0)
+            bindAll();
+        return code;
     }
-    BoardOutcome grab(const std::vector<int>& channels)
+    int32_t boardType()
     {
-        return backend.capture(channels, settings, frames);
+        int32_t type = 0;
+        board.GetBoardType(type);
+        return type;
     }
     // Writes a motion-JPEG clip of the given frames at 25 per second, with GStreamer itself; with
     // sound, a Vorbis track beside it.
     QString clip(const QString& name, int count, bool sound = false)
     {
-        const QString path = folder.filePath(name);
+        QString path = folder.path(name);
         QByteArray launch = "matroskamux name=mux ! filesink location=" + path.toUtf8()
             + " videotestsrc pattern=white num-buffers=" + QByteArray::number(count)
             + " ! video/x-raw,width=64,height=48,framerate=25/1 ! jpegenc ! mux.";
@@ -79,7 +70,7 @@ struct GstRig {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 image.scanLine(y)[x] = static_cast<uchar>(pixel(x, y));
-        const QString path = folder.filePath(name);
+        QString path = folder.path(name);
         image.save(path, "PNG");
         return path;
     }

@@ -26,12 +26,15 @@ TEST(RtspBoard, ServerLostAndBack)
     RtspTestServer server;
     ASSERT_TRUE(server.start());
     GstRig rig;
-    ASSERT_EQ(rig.open(rtspSources(server), kTiming).reason.toStdString(), "");
-    EXPECT_EQ(rig.description.boardType, 7);
+    ASSERT_EQ(rig.open(rtspSources(server), kTiming), 0) << rig.said();
+    EXPECT_EQ(rig.boardType(), 7);
     for (int grab = 0; grab < 3; ++grab) {
-        ASSERT_EQ(rig.grab({ 0, 1 }).reason.toStdString(), "") << "grab " << grab;
-        ASSERT_EQ(rig.frames.size(), 2u);
-        EXPECT_GT(rig.frames[0]->level(10, 10), 200);
+        // Held, so that a new frame cannot be the old one again: both channels of the pair get one.
+        const auto before = rig.frames();
+        ASSERT_EQ(rig.grab(2, 0), 0) << "grab " << grab << ": " << rig.said();
+        EXPECT_NE(rig.frame(0), before[0]);
+        EXPECT_NE(rig.frame(1), before[1]);
+        EXPECT_GT(rig.frame(0)->level(10, 10), 200);
     }
 
     const int port = server.port();
@@ -41,17 +44,17 @@ TEST(RtspBoard, ServerLostAndBack)
     // Frames already on their way may still come; the loss must show within a few bounds.
     for (int grab = 0; grab < 5 && code == 0; ++grab) {
         const auto grabStart = Clock::now();
-        code = rig.grab({ 0, 1 }).code;
+        code = rig.grab(2, 0);
         EXPECT_LT(Clock::now() - grabStart, std::chrono::milliseconds(1000 + 1500));
     }
     EXPECT_TRUE(code == GstError::SourceLost || code == GstError::NoFrame || code == GstError::EndOfStream)
         << code;
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
-    rig.backend.close();
+    rig.board.Close();
 
     ASSERT_TRUE(server.start(port));
-    ASSERT_EQ(rig.open(rtspSources(server), kTiming).reason.toStdString(), "");
-    ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "");
+    ASSERT_EQ(rig.open(rtspSources(server), kTiming), 0) << rig.said();
+    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
 }
 
 // RTSP as encoders mostly speak it and as the configuration guide writes it, over UDP: the udpsink
@@ -62,10 +65,10 @@ TEST(RtspBoard, StreamsOverUdp)
     ASSERT_TRUE(server.start());
     GstRig rig;
     const QByteArray source = "rtspsrc location=" + server.url().toUtf8() + " latency=0 ! decodebin";
-    ASSERT_EQ(rig.open("[sources]\nchannel0=" + source + "\n", kTiming).reason.toStdString(), "");
+    ASSERT_EQ(rig.open("[sources]\nchannel0=" + source + "\n", kTiming), 0) << rig.said();
     for (int grab = 0; grab < 2; ++grab) {
-        ASSERT_EQ(rig.grab({ 0 }).reason.toStdString(), "") << "grab " << grab;
-        EXPECT_GT(rig.frames[0]->level(10, 10), 200);
+        ASSERT_EQ(rig.grab(1, 0), 0) << "grab " << grab << ": " << rig.said();
+        EXPECT_GT(rig.frame(0)->level(10, 10), 200);
     }
 }
 
@@ -78,10 +81,11 @@ TEST(RtspBoard, NoServerFailsOpen)
     server.stop();
     GstRig rig;
     const auto start = Clock::now();
-    const BoardOutcome outcome = rig.open(sources, kTiming);
-    EXPECT_EQ(outcome.code, GstError::SourceNotStarted) << qPrintable(outcome.reason);
+    const int32_t code = rig.open(sources, kTiming);
+    const QString reason = rig.errorReason();
+    EXPECT_EQ(code, GstError::SourceNotStarted) << qPrintable(reason);
     // Either channel may be the first to find the server missing; GStreamer's own words follow.
-    EXPECT_TRUE(outcome.reason.contains(QLatin1String("did not start: "))) << qPrintable(outcome.reason);
+    EXPECT_TRUE(reason.contains(QLatin1String("did not start: "))) << qPrintable(reason);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(11));
 }
 

@@ -1,8 +1,6 @@
 #include "IniFileReader.h"
 #include "ConfigError.h"
 #include "ConfigFolder.h"
-#include "IniSchema.h"
-#include "IniVisitor.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -13,54 +11,43 @@ using namespace std::string_view_literals;
 
 namespace {
 
-// Writes every line the reader hands on as one text line, so a whole file's reading compares at once.
-class RecordingVisitor : public IniVisitor {
-public:
-    QStringList seen;
-    QString stopAt;
-
-    IniRefusal section(const QString& name, int line) override
-    {
-        seen << QStringLiteral("%1: [%2]").arg(line).arg(name);
-        return {};
-    }
-    IniRefusal entry(const IniEntry& entry) override
-    {
-        seen << QStringLiteral("%1: %2/%3=<%4>").arg(entry.line).arg(entry.section, entry.key, entry.value);
-        m_done = !stopAt.isEmpty() && entry.key == stopAt;
-        return {};
-    }
-    bool done() const override { return m_done; }
-
-private:
-    bool m_done = false;
-};
-
-IniRefusal parse(std::string_view text, RecordingVisitor& visitor)
+// Every entry of a read file as one text line, so that a whole file's reading compares at once.
+QStringList linesOf(const IniFile& file)
 {
-    return IniFileReader::parse(
-        QStringLiteral("t.ini"), QByteArrayView(text.data(), qsizetype(text.size())), visitor);
+    QStringList seen;
+    for (const IniFile::Entry& entry : file.entries()) {
+        if (entry.key.isEmpty())
+            seen << QStringLiteral("%1: [%2]").arg(entry.line).arg(entry.section);
+        else
+            seen << QStringLiteral("%1: %2/%3=<%4>")
+                        .arg(entry.line)
+                        .arg(entry.section, entry.key, entry.value);
+    }
+    return seen;
+}
+
+IniFile parse(std::string_view text)
+{
+    return IniFileReader::parse(QStringLiteral("t.ini"), QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 // Catches a reader that unpacks, splits or drops what a value says, loses the file order or
 // counts lines wrongly (every refusal names a line, so a wrong count sends the operator astray).
 TEST(IniFileReader, HandsOnEveryLineAsPlainTextInFileOrder)
 {
-    RecordingVisitor visitor;
-    const IniRefusal refusal = parse("\xEF\xBB\xBF; comment\r\n"
-                                     "# a comment: width=10000\n"
-                                     "[Board]   ; the board\n"
-                                     "  Width =  64  \n"
-                                     "\n"
-                                     "images=a.png, b;c.png ; two # files\n"
-                                     "path=C:\\x\\y#1=2\n"
-                                     "list=@Variant(\\0\\0\\0H),x\n"
-                                     "empty=\n"
-                                     "\t[channel0]\t# tab\n"
-                                     "source=replay",
-        visitor);
-    ASSERT_FALSE(refusal.refused()) << refusal.reason.toStdString();
-    EXPECT_EQ(visitor.seen,
+    const IniFile file = parse("\xEF\xBB\xBF; comment\r\n"
+                               "# a comment: width=10000\n"
+                               "[Board]   ; the board\n"
+                               "  Width =  64  \n"
+                               "\n"
+                               "images=a.png, b;c.png ; two # files\n"
+                               "path=C:\\x\\y#1=2\n"
+                               "list=@Variant(\\0\\0\\0H),x\n"
+                               "empty=\n"
+                               "\t[channel0]\t# tab\n"
+                               "source=replay");
+    ASSERT_FALSE(file.readRefusal().failed()) << file.readRefusal().reason.toStdString();
+    EXPECT_EQ(linesOf(file),
         QStringList({ "3: [board]", "4: board/width=<64>", "6: board/images=<a.png, b;c.png>",
             "7: board/path=<C:\\x\\y#1=2>", "8: board/list=<@Variant(\\0\\0\\0H),x>", "9: board/empty=<>",
             "10: [channel0]", "11: channel0/source=<replay>" }));
@@ -106,8 +93,7 @@ class SyntaxTable : public ::testing::TestWithParam<SyntaxCase> { };
 
 TEST_P(SyntaxTable, IsRefusedAtItsLine)
 {
-    RecordingVisitor visitor;
-    const IniRefusal refusal = parse(GetParam().text, visitor);
+    const Outcome refusal = parse(GetParam().text).readRefusal();
     EXPECT_EQ(refusal.code, GetParam().code) << refusal.reason.toStdString();
     EXPECT_TRUE(refusal.reason.startsWith(QStringLiteral("t.ini line %1: ").arg(GetParam().line)))
         << refusal.reason.toStdString();
@@ -116,21 +102,41 @@ TEST_P(SyntaxTable, IsRefusedAtItsLine)
 INSTANTIATE_TEST_SUITE_P(Lines, SyntaxTable, ::testing::ValuesIn(kSyntaxCases),
     [](const auto& row) { return std::string(row.param.name); });
 
-// Catches a visitor's "done" being ignored (BackendChoice would then pay for the whole file) and
-// the mistakes after that point being reported to a reader that asked for no more.
-TEST(IniFileReader, StopsWhenTheVisitorHasWhatItNeeds)
+// Catches a reader that drops what it read before a broken line: the backend's check must
+// still see an unknown key that comes first (it is the operator's first mistake).
+TEST(IniFileReader, KeepsWhatCameBeforeTheLineItRefuses)
 {
-    RecordingVisitor visitor;
-    visitor.stopAt = QStringLiteral("backend");
-    EXPECT_FALSE(parse("[board]\nbackend=aravis\nbroken line\n", visitor).refused());
-    EXPECT_EQ(visitor.seen, QStringList({ "1: [board]", "2: board/backend=<aravis>" }));
+    const IniFile file = parse("[board]\nbackend=aravis\nbroken line\nwidth=1\n");
+    EXPECT_EQ(file.readRefusal().code, ConfigError::ConfigSyntax);
+    EXPECT_EQ(linesOf(file), QStringList({ "1: [board]", "2: board/backend=<aravis>" }));
+    EXPECT_EQ(file.find(u"board", u"backend")->value, QStringLiteral("aravis"));
+    EXPECT_EQ(file.find(u"board", u"width"), nullptr);
+}
+
+// Catches a file of endless distinct keys kept whole: the reader keeps a bounded number, and
+// what it keeps still holds the first key a board does not know.
+TEST(IniFileReader, KeepsABoundedNumberOfEntries)
+{
+    QByteArray text = "[board]\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "k" + QByteArray::number(i) + "=1\n";
+    const IniFile file = IniFileReader::parse(QStringLiteral("t.ini"), text);
+    EXPECT_EQ(file.entries().size(), IniFileReader::kMaxEntries);
+    EXPECT_EQ(file.readRefusal().code, ConfigError::UnknownKey);
+    EXPECT_TRUE(file.readRefusal().reason.startsWith(
+        QStringLiteral("t.ini line %1: ").arg(IniFileReader::kMaxEntries + 1)))
+        << file.readRefusal().reason.toStdString();
+    const Outcome checked = file.check({ "board/width" });
+    EXPECT_EQ(checked.code, ConfigError::UnknownKey);
+    EXPECT_TRUE(checked.reason.startsWith(QStringLiteral("t.ini line 2: unknown key k0")))
+        << checked.reason.toStdString();
 }
 
 // Catches repeats chosen by sorted key order (the last one winning unchecked) and unknown
 // sections that pass because they are empty.
-TEST(IniSchema, RefusesUnknownAndRepeatedNamesInAnyCase)
+TEST(IniFile, RefusesUnknownAndRepeatedNamesInAnyCase)
 {
-    const IniSchema schema({ "board/width", "board/type", "channel0/source" });
+    const QSet<QString> known { "board/width", "board/type", "channel0/source" };
     const struct {
         std::string_view text;
         int32_t code;
@@ -144,23 +150,20 @@ TEST(IniSchema, RefusesUnknownAndRepeatedNamesInAnyCase)
         { "[board]\nWidth=1\ntype=2\nWIDTH=99999\n", ConfigError::ConfigSyntax, 4 },
     };
     for (const auto& row : rows) {
-        IniDocument document;
-        const IniRefusal refusal = schema.parse(
-            QStringLiteral("t.ini"), QByteArrayView(row.text.data(), qsizetype(row.text.size())), document);
+        const Outcome refusal = parse(row.text).check(known);
         EXPECT_EQ(refusal.code, row.code) << row.text;
         EXPECT_TRUE(refusal.reason.startsWith(QStringLiteral("t.ini line %1: ").arg(row.line)))
             << refusal.reason.toStdString();
     }
-    IniDocument document;
-    ASSERT_FALSE(schema.parse(QStringLiteral("t.ini"), "[board]\ntype=7\n[channel0]\n", document).refused());
-    ASSERT_EQ(document.entries().size(), 1);
-    EXPECT_EQ(document.find(u"board", u"type")->line, 2);
-    EXPECT_EQ(document.find(u"board", u"width"), nullptr);
+    const IniFile file = parse("[board]\ntype=7\n[channel0]\n");
+    ASSERT_FALSE(file.check(known).failed());
+    EXPECT_EQ(file.find(u"board", u"type")->line, 2);
+    EXPECT_EQ(file.find(u"board", u"width"), nullptr);
 }
 
 // Catches numbers read by a general-purpose converter (hex, "+", blanks, other scripts' digits)
 // and a huge number reported as "no number" instead of out of range.
-TEST(IniDocument, NumbersArePlainDecimal)
+TEST(IniFile, NumbersArePlainDecimal)
 {
     const struct {
         const char* value;
@@ -182,23 +185,25 @@ TEST(IniDocument, NumbersArePlainDecimal)
         { "\xEF\xBC\x91", ConfigError::BadValue, 5 }, // FULLWIDTH DIGIT ONE
     };
     for (const auto& row : rows) {
-        const IniDocument document(
+        const IniFile file(
             QStringLiteral("t.ini"), { { "board", "width", QString::fromUtf8(row.value), 3 } });
         int64_t value = 5;
-        const IniRefusal refusal = document.number(u"board", u"width", -1000, 1000, value);
+        Outcome refusal;
+        EXPECT_EQ(file.number(u"board", u"width", -1000, 1000, value, refusal), row.code == 0) << row.value;
         EXPECT_EQ(refusal.code, row.code) << row.value;
         EXPECT_EQ(value, row.read) << row.value;
-        if (refusal.refused()) {
+        if (refusal.failed()) {
             EXPECT_TRUE(refusal.reason.startsWith(QStringLiteral("t.ini line 3: [board] width=")))
                 << refusal.reason.toStdString();
         }
     }
     int64_t value = 0;
-    const IniDocument extremes(QStringLiteral("t.ini"),
+    Outcome refusal;
+    const IniFile extremes(QStringLiteral("t.ini"),
         { { "a", "min", "-9223372036854775808", 1 }, { "a", "max", "9223372036854775807", 2 } });
-    EXPECT_FALSE(extremes.number(u"a", u"min", INT64_MIN, INT64_MAX, value).refused());
+    EXPECT_TRUE(extremes.number(u"a", u"min", INT64_MIN, INT64_MAX, value, refusal));
     EXPECT_EQ(value, INT64_MIN);
-    EXPECT_FALSE(extremes.number(u"a", u"max", INT64_MIN, INT64_MAX, value).refused());
+    EXPECT_TRUE(extremes.number(u"a", u"max", INT64_MIN, INT64_MAX, value, refusal));
     EXPECT_EQ(value, INT64_MAX);
 }
 
@@ -222,10 +227,10 @@ TEST(IniFileReader, ReadsAtMostTheLimitWhateverTheFileClaims)
     QByteArray largest = "[board]\n";
     largest += QByteArray(IniFileReader::kMaxBytes - largest.size() - 1, ';') + '\n';
     const QString atLimit = folder.write(QStringLiteral("largest.ini"), largest);
-    ASSERT_FALSE(IniFileReader::load(atLimit, bytes).refused());
+    ASSERT_FALSE(IniFileReader::load(atLimit, bytes).failed());
     EXPECT_EQ(bytes.size(), IniFileReader::kMaxBytes);
     const QString above = folder.write(QStringLiteral("above.ini"), largest + '\n');
-    const IniRefusal refusal = IniFileReader::load(above, bytes);
+    const Outcome refusal = IniFileReader::load(above, bytes);
     EXPECT_EQ(refusal.code, ConfigError::ConfigUnreadable);
     EXPECT_TRUE(refusal.reason.endsWith(above)) << refusal.reason.toStdString();
 }

@@ -24,7 +24,7 @@ struct Finished {
 
 QString writeConfig(const QTemporaryDir& folder, const QByteArray& ini)
 {
-    const QString config = folder.filePath(QStringLiteral("board.ini"));
+    QString config = folder.filePath(QStringLiteral("board.ini"));
     QFile file(config);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(ini);
@@ -147,6 +147,25 @@ TEST(LumograbBinary, SeriesOfTwentySetsGivesEightyFilesAndTwentyLines)
         EXPECT_LT(lines[i - 1]["time"].toString(), lines[i]["time"].toString());
         EXPECT_LT(lines[i - 1]["frames"].toArray()[0].toObject()["capture_time_us"].toDouble(),
             frames[0].toObject()["capture_time_us"].toDouble());
+    }
+}
+
+// Catches a sidecar that names no source for a board whose file lumograb does not read itself:
+// each channel's source is what the board says it shows, a GStreamer description as written.
+TEST(LumograbBinary, SidecarNamesAGStreamerChannelsDescription)
+{
+    QTemporaryDir folder;
+    const QByteArray description = "videotestsrc pattern=white ! video/x-raw,framerate=100/1";
+    const Finished run = runLumograb(folder,
+        "[board]\nbackend=gstreamer\nwidth=32\nheight=24\n[sources]\nchannel0=" + description + "\n",
+        { "--series", "2", "--save", folder.filePath("g.bmp") });
+    ASSERT_EQ(run.status, GrabExitStatus::Success) << run.err.toStdString();
+    const QList<QJsonObject> lines = sidecarLines(folder.filePath("g.jsonl"));
+    ASSERT_EQ(lines.size(), 2);
+    for (const QJsonObject& line : lines) {
+        const QJsonArray frames = line["frames"].toArray();
+        ASSERT_EQ(frames.size(), 1);
+        EXPECT_EQ(frames[0].toObject()["source"].toString(), QString::fromLatin1(description));
     }
 }
 

@@ -46,7 +46,7 @@ struct GrabRig {
     GrabComponents components()
     {
         return GrabComponents { video, { &images[0], &images[1], &images[2], &images[3] }, writer, counter,
-            sleeper, [this] { return reason; } };
+            sleeper, [this] { return reason; }, {} };
     }
 
     int run(const GrabOptions& o) { return run(o, video); }
@@ -57,7 +57,7 @@ struct GrabRig {
         QTextStream out(&outText);
         QTextStream err(&errText);
         GrabComponents c = components();
-        GrabComponents withDevice { device, c.images, c.writer, c.counter, c.sleeper, c.deviceReason };
+        GrabComponents withDevice { device, c.images, c.writer, c.counter, c.sleeper, c.deviceReason, {} };
         return GrabRun(withDevice, out, err, environment).run(o);
     }
 

@@ -1,7 +1,7 @@
 #include "BoardError.h"
-#include "BoardTestSupport.h"
 #include "ConfigError.h"
 #include "SimulatedError.h"
+#include "SimulatedRig.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ QString errorReason(LumoVideo& board)
 // Catches a reason that outlives its code, or one that names another failure than the last.
 TEST(ErrorReason, FollowsTheLastOpenOrGrab)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     EXPECT_TRUE(errorReason(rig.board).isEmpty()) << "a new board has no error";
     EXPECT_EQ(rig.open("[board]\nwidth=x\n"), ConfigError::BadValue);
     const QString openReason = errorReason(rig.board);

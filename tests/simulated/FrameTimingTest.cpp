@@ -1,6 +1,6 @@
 #include "BoardError.h"
-#include "BoardTestSupport.h"
 #include "FrameClock.h"
+#include "SimulatedRig.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ class GrabTiming : public ::testing::TestWithParam<TimingCase> { };
 TEST_P(GrabTiming, GrabWaitsAsTheCameraDoes)
 {
     const TimingCase& c = GetParam();
-    BoardRig rig;
+    SimulatedRig rig;
     ASSERT_EQ(rig.open(QByteArray("[board]\nwidth=8\nheight=8\n[timing]\n") + c.timing + "\n"), 0);
     rig.bindAll();
     rig.board.SetTriggerMode(c.trigger);
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, GrabTiming, ::testing::ValuesIn(kTimings),
 // Back-to-back grabs in normal mode run at the frame rate: one frame period each.
 TEST(GrabTimingSequence, NormalGrabsFollowTheVideoClock)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     ASSERT_EQ(rig.open("[board]\nwidth=8\nheight=8\n"), 0);
     rig.bindAll();
     for (int i = 0; i < 3; ++i)
@@ -72,7 +72,7 @@ TEST(GrabTimingSequence, NormalGrabsFollowTheVideoClock)
 // A grab that is refused before capture never waits.
 TEST(GrabTimingSequence, RefusedGrabsDoNotWait)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     EXPECT_EQ(rig.grab(), BoardError::NotOpen);
     ASSERT_EQ(rig.open("[board]\nwidth=8\nheight=8\n"), 0);
     EXPECT_EQ(rig.grab(), BoardError::NoBoundImage);

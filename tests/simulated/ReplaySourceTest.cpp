@@ -14,7 +14,7 @@ namespace {
 QString writePgm(
     const QTemporaryDir& dir, const QString& name, int width, int height, const std::vector<uint8_t>& levels)
 {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return {};
@@ -32,7 +32,7 @@ TEST(ReplaySource, PlanesEqualTheImageThroughTableAndBinarizer)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     constexpr int kWidth = 13, kHeight = 5;
-    std::vector<uint8_t> wedge(kWidth * kHeight), stripes(kWidth * kHeight);
+    std::vector<uint8_t> wedge(size_t { kWidth } * kHeight), stripes(size_t { kWidth } * kHeight);
     for (size_t i = 0; i < wedge.size(); ++i) {
         wedge[i] = static_cast<uint8_t>(i * 4);
         stripes[i] = static_cast<uint8_t>((i % 3) * 120);

@@ -1,16 +1,28 @@
 #include "SimulatedConfigParser.h"
 #include "BoardError.h"
-#include "BoardTestSupport.h"
 #include "ConfigError.h"
 #include "IniFileReader.h"
 #include "SimulatedError.h"
+#include "SimulatedRig.h"
 
 #include <gtest/gtest.h>
 #include <string_view>
+#include <tuple>
 
 using namespace std::string_view_literals;
 
 namespace {
+
+// The file at path as the board reads it, into config.
+Outcome parseFile(const QString& path, SimulatedConfig& config)
+{
+    return SimulatedConfigParser::parse(IniFileReader::read(path), config);
+}
+Outcome parseFile(const QString& path)
+{
+    SimulatedConfig config;
+    return parseFile(path, config);
+}
 
 struct ConfigCase {
     const char* name;
@@ -96,18 +108,17 @@ class ConfigTable : public ::testing::TestWithParam<ConfigCase> { };
 
 TEST_P(ConfigTable, OpenGivesTheCodeOfTheFile)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     EXPECT_EQ(
         rig.open(QByteArray(GetParam().text.data(), qsizetype(GetParam().text.size()))), GetParam().code);
     const bool opened = GetParam().code == 0;
-    EXPECT_EQ(rig.board.state() == SimulatedBoard::State::Open, opened);
+    EXPECT_EQ(rig.board.state() == BoardFrontEnd::State::Open, opened);
     // A refused file always says why, in one line.
     if (!opened) {
         ASSERT_FALSE(rig.reasons.isEmpty());
         EXPECT_FALSE(rig.reasons.last().contains(QLatin1Char('\n')));
         if (GetParam().line > 0) {
-            EXPECT_TRUE(
-                rig.reasons.last().contains(QStringLiteral("board.ini line %1: ").arg(GetParam().line)))
+            EXPECT_TRUE(rig.reasons.last().contains(QStringLiteral(".ini line %1: ").arg(GetParam().line)))
                 << rig.reasons.last().toStdString();
         }
     }
@@ -128,9 +139,9 @@ TEST(SimulatedConfigParser, ReadsEveryKeyIntoItsField)
         "[channel2]\nsource=black\n[channel3]\nsource=replay\nimages=a.png, sub/b.pgm\n"
         "[faults]\nopen_error=0\ngrab_error=77\ngrab_error_after=3\ngrab_error_every=4\n"
         "fail_operation=setoffset\nfail_number=61\n");
-    const auto result = SimulatedConfigParser::parse(path);
+    SimulatedConfig c;
+    const Outcome result = parseFile(path, c);
     ASSERT_EQ(result.code, 0) << result.reason.toStdString();
-    const SimulatedConfig& c = result.config;
     EXPECT_EQ(c.boardType, 7);
     EXPECT_EQ(c.channelCount(), 2);
     EXPECT_EQ(c.pairFactor, 2);
@@ -159,18 +170,17 @@ TEST(SimulatedConfigParser, ReadsEveryKeyIntoItsField)
 TEST(SimulatedConfigParser, FileProblemsHaveTheirOwnCodes)
 {
     ConfigFolder folder;
-    EXPECT_EQ(SimulatedConfigParser::parse(QString()).code, ConfigError::NoConfigPath);
-    EXPECT_EQ(SimulatedConfigParser::parse(folder.path("missing.ini")).code, ConfigError::ConfigMissing);
-    EXPECT_EQ(SimulatedConfigParser::parse(folder.path("")).code, ConfigError::ConfigUnreadable); // a folder
+    EXPECT_EQ(parseFile(QString()).code, ConfigError::NoConfigPath);
+    EXPECT_EQ(parseFile(folder.path("missing.ini")).code, ConfigError::ConfigMissing);
+    EXPECT_EQ(parseFile(folder.path("")).code, ConfigError::ConfigUnreadable); // a folder
     const QString big = folder.write("big.ini", QByteArray(IniFileReader::kMaxBytes + 1, ';'));
-    EXPECT_EQ(SimulatedConfigParser::parse(big).code, ConfigError::ConfigUnreadable);
+    EXPECT_EQ(parseFile(big).code, ConfigError::ConfigUnreadable);
     // A kernel file that claims 0 bytes but holds gigabytes.
-    EXPECT_EQ(SimulatedConfigParser::parse(QStringLiteral("/proc/self/pagemap")).code,
-        ConfigError::ConfigUnreadable);
+    EXPECT_EQ(parseFile(QStringLiteral("/proc/self/pagemap")).code, ConfigError::ConfigUnreadable);
     const QString locked = folder.write("locked.ini", "[board]\ntype=6\n");
     QFile::setPermissions(locked, QFileDevice::Permissions());
     if (!QFile(locked).open(QIODevice::ReadOnly)) { // root reads it anyway
-        EXPECT_EQ(SimulatedConfigParser::parse(locked).code, ConfigError::ConfigUnreadable);
+        EXPECT_EQ(parseFile(locked).code, ConfigError::ConfigUnreadable);
     }
 }
 
@@ -182,16 +192,28 @@ TEST(SimulatedConfigParser, ReplayListIsCountedBeforeItIsKept)
     QByteArray text = "[channel0]\nsource=replay\nimages=";
     while (text.size() < IniFileReader::kMaxBytes - 2)
         text += "a,";
-    const auto result = SimulatedConfigParser::parse(folder.write("many.ini", text));
+    const Outcome result = parseFile(folder.write("many.ini", text));
     EXPECT_EQ(result.code, SimulatedError::ReplayTooLarge);
     EXPECT_TRUE(result.reason.contains(QStringLiteral("line 3: [channel0] images lists more than 16")))
         << result.reason.toStdString();
 }
 
+// Catches power-on values read into the wrong setting, or lost by the front end at Open.
+TEST(SimulatedConfigParser, PowerOnValuesAreInForceAfterOpen)
+{
+    SimulatedRig rig;
+    ASSERT_EQ(rig.open("[power_on]\nbin_level=90\nexposure_us=2500\noffset=-12\n"), 0);
+    int32_t level = 0, exposure = 0, offset = 0;
+    rig.board.GetBinLevel(level);
+    rig.board.GetExposure(exposure);
+    rig.board.GetOffset(offset);
+    EXPECT_EQ(std::make_tuple(level, exposure, offset), std::make_tuple(90, 2500, -12));
+}
+
 // Catches a stale, cached read: the operator edits the file and reopens within the same second.
 TEST(SimulatedConfigParser, ReopenReadsTheEditedFile)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     ASSERT_EQ(rig.open("[board]\ntype=6\n"), 0);
     ASSERT_EQ(rig.open("[board]\ntype=7\n"), 0);
     int32_t type = 0;

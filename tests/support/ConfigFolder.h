@@ -10,7 +10,7 @@ class ConfigFolder {
 public:
     QString write(const QString& name, const QByteArray& text)
     {
-        const QString path = m_dir.filePath(name);
+        QString path = m_dir.filePath(name);
         QFile file(path);
         file.open(QIODevice::WriteOnly);
         file.write(text);

@@ -1,7 +1,7 @@
 #include "BoardError.h"
-#include "BoardTestSupport.h"
 #include "FrameImages.h"
 #include "SimulatedError.h"
+#include "SimulatedRig.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -10,111 +10,19 @@ namespace {
 
 const QByteArray kFourChannels = "[board]\ntype=6\nwidth=24\nheight=10\n[timing]\nframe_period_us=0\n";
 
-// Catches a refused setter value overwriting the one in force.
-TEST(BoardSettings, RefusedValuesKeepThePreviousSetting)
-{
-    BoardRig rig;
-    ASSERT_EQ(rig.open(kFourChannels + "[power_on]\nbin_level=90\nexposure_us=2500\noffset=-12\n"), 0);
-    int32_t level = 0, exposure = 0, offset = 0;
-    rig.board.GetBinLevel(level);
-    rig.board.GetExposure(exposure);
-    rig.board.GetOffset(offset);
-    EXPECT_EQ(std::make_tuple(level, exposure, offset), std::make_tuple(90, 2500, -12));
-
-    for (int32_t bad : { -1, 256, INT32_MIN })
-        rig.board.SetBinLevel(bad);
-    for (int32_t bad : { 0, -1000, 1000001 })
-        rig.board.SetExposure(bad);
-    for (int32_t bad : { -513, 512, INT32_MAX })
-        rig.board.SetOffset(bad);
-    rig.board.GetBinLevel(level);
-    rig.board.GetExposure(exposure);
-    rig.board.GetOffset(offset);
-    EXPECT_EQ(std::make_tuple(level, exposure, offset), std::make_tuple(90, 2500, -12));
-    EXPECT_FALSE(rig.reasons.isEmpty());
-
-    // The edges of the application's ranges are taken.
-    rig.board.SetBinLevel(255);
-    rig.board.SetExposure(250000);
-    rig.board.SetOffset(-512);
-    rig.board.GetBinLevel(level);
-    rig.board.GetExposure(exposure);
-    rig.board.GetOffset(offset);
-    EXPECT_EQ(std::make_tuple(level, exposure, offset), std::make_tuple(255, 250000, -512));
-
-    // A refused channel mode keeps the pair mode: the grab still captures the pair 2-3.
-    rig.bindAll();
-    rig.board.SetChannelMode(2);
-    rig.board.SelectChannel(2);
-    rig.board.SetChannelMode(0);
-    rig.board.SetTriggerMode(3);
-    rig.board.SetImageType(-1);
-    const auto before = rig.frames();
-    EXPECT_EQ(rig.grab(), 0);
-    EXPECT_EQ(rig.frames()[1], before[1]);
-    EXPECT_NE(rig.frames()[2], before[2]);
-    EXPECT_EQ(rig.images[2].frame()->content, ImageContent::Grey);
-}
-
-// Catches planes of the wrong size or a missing plane for each image type.
-TEST(BoardImageTypes, EachTypeFillsItsPlanes)
-{
-    BoardRig rig;
-    ASSERT_EQ(rig.open("[board]\nwidth=13\nheight=5\n[timing]\nframe_period_us=0\n"), 0);
-    rig.bindAll();
-    for (int32_t type : { 0, 1, 2 }) {
-        rig.board.SetImageType(type);
-        ASSERT_EQ(rig.grab(), 0);
-        const ImageFrame& frame = *rig.images[0].frame();
-        EXPECT_TRUE(isConsistent(frame)) << type;
-        EXPECT_EQ(frame.content, static_cast<ImageContent>(type));
-        EXPECT_EQ(frame.grey.size(), type == 1 ? 0u : 13u * 5u);
-        EXPECT_EQ(frame.binary.size(), type == 0 ? 0u : 2u * 5u);
-        if (type != 2)
-            continue;
-        for (int32_t y = 0; y < 5; ++y)
-            for (int32_t x = 0; x < 13; ++x) {
-                EXPECT_EQ(frame.bit(x, y), frame.grey[size_t(y * 13 + x)] > 128);
-            }
-    }
-}
-
-// SetupImage sizes the image black at the board's size; a grab replaces the black frame.
-TEST(BoardImages, SetupSizesBlackAndAttachBindsForGrabbing)
-{
-    BoardRig rig;
-    ASSERT_EQ(rig.open(kFourChannels), 0);
-    int32_t channel = 1;
-    rig.board.SetupImage(channel, rig.images[1]);
-    EXPECT_EQ(channel, 1);
-    EXPECT_EQ(rig.images[1].ImageWidth(), 24);
-    EXPECT_EQ(rig.images[1].ImageHeight(), 10);
-    EXPECT_EQ(rig.images[1].frame()->level(5, 5), 0);
-    rig.board.SelectChannel(1);
-    EXPECT_EQ(rig.grab(), BoardError::NoBoundImage); // set up, not attached
-    rig.board.AttachImage(channel, rig.images[1]);
-    EXPECT_EQ(rig.board.state(), SimulatedBoard::State::ImagesBound);
-    EXPECT_EQ(rig.grab(), 0);
-    EXPECT_EQ(rig.images[0].ImageWidth(), ImageBuffer::kDesignWidth); // never touched
-    // Binding beyond the four slots is refused, and the index is left as it was.
-    int32_t wild = 4;
-    rig.board.AttachImage(wild, rig.images[3]);
-    EXPECT_EQ(wild, 4);
-}
-
 // A frame nobody holds any more is written again in place: steady grabbing allocates nothing.
 TEST(BoardImages, GrabReusesFramesNoLongerHeld)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     ASSERT_EQ(rig.open(kFourChannels), 0);
     rig.bindAll();
     ASSERT_EQ(rig.grab(), 0);
-    const ImageFrame* first = rig.frames()[0];
+    const ImageFrame* first = rig.frames()[0].get();
     const uint8_t* firstPlane = first->grey.data();
     ASSERT_EQ(rig.grab(), 0);
-    EXPECT_NE(rig.frames()[0], first); // the image still held the first frame
+    EXPECT_NE(rig.frames()[0].get(), first); // the image still held the first frame
     ASSERT_EQ(rig.grab(), 0);
-    EXPECT_EQ(rig.frames()[0], first);
+    EXPECT_EQ(rig.frames()[0].get(), first);
     EXPECT_EQ(rig.frames()[0]->grey.data(), firstPlane);
     // A frame someone keeps (a display showing it) is never written over.
     const auto kept = rig.images[0].frame();
@@ -127,7 +35,7 @@ TEST(BoardImages, GrabReusesFramesNoLongerHeld)
 // The test pattern moves from grab to grab, and each channel looks different.
 TEST(BoardImages, PatternsMoveAndDifferPerChannel)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     ASSERT_EQ(rig.open("[board]\nwidth=64\nheight=48\n[timing]\nframe_period_us=0\n"), 0);
     rig.bindAll();
     std::array<std::vector<uint8_t>, 4> first;
@@ -173,7 +81,7 @@ class ReplayLevels : public ::testing::TestWithParam<WedgeCase> { };
 TEST_P(ReplayLevels, OffsetAndExposureShiftTheGreyLevels)
 {
     const WedgeCase& c = GetParam();
-    BoardRig rig;
+    SimulatedRig rig;
     const QString wedge
         = QDir(qEnvironmentVariable("LUMO_SOURCE_DIR")).filePath("samples/images/step-wedge.pgm");
     ASSERT_EQ(rig.open("[board]\nwidth=320\nheight=240\n[timing]\nframe_period_us=0\ntrigger_period_us=1\n"
@@ -197,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Wedge, ReplayLevels, ::testing::ValuesIn(kWedgeCases),
 // image smaller than the board is drawn from the top left and padded with black.
 TEST(ReplayBinarization, WedgeCutAtTheLevelAfterOffset)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     const QString wedge
         = QDir(qEnvironmentVariable("LUMO_SOURCE_DIR")).filePath("samples/images/step-wedge.pgm");
     ASSERT_EQ(rig.open("[board]\nwidth=330\nheight=250\n[timing]\nframe_period_us=0\n"
@@ -229,7 +137,7 @@ TEST(ReplayBinarization, WedgeCutAtTheLevelAfterOffset)
 // Replay images are shown in turn, one per grab, starting over after the last.
 TEST(ReplaySequence, ImagesAlternatePerGrab)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     QImage a(8, 4, QImage::Format_Grayscale8), b(8, 4, QImage::Format_Grayscale8);
     a.fill(50);
     b.fill(200);
@@ -246,12 +154,16 @@ TEST(ReplaySequence, ImagesAlternatePerGrab)
         EXPECT_EQ(rig.images[1].frame()->level(3, 2), 0);
     }
     EXPECT_EQ(seen, (std::vector<int> { 50, 200, 50 }));
+    // The record of a grab names the images a channel replays, by their file names.
+    EXPECT_EQ(rig.board.channelSource(0), QStringLiteral("replay a.png, b.bmp"));
+    EXPECT_EQ(rig.board.channelSource(1), QStringLiteral("black"));
+    EXPECT_EQ(rig.board.channelSource(2), QStringLiteral("pattern"));
 }
 
 // Catches replay files that are refused late (decoded in full first) or not at all.
 TEST(ReplayRefusal, BadReplayFilesGiveTheirCodes)
 {
-    BoardRig rig;
+    SimulatedRig rig;
     rig.folder.write("junk.png", "not an image at all");
     // A PGM header that claims more than the limit: refused from its header, before any decoding.
     rig.folder.write("huge.pgm", "P5\n9000 10\n255\n");
@@ -266,7 +178,7 @@ TEST(ReplayRefusal, BadReplayFilesGiveTheirCodes)
     EXPECT_EQ(code("huge.pgm"), SimulatedError::ReplayTooLarge) << rig.reasons.join("\n").toStdString();
     EXPECT_EQ(code("wide.png"), SimulatedError::ReplayTooLarge);
     EXPECT_EQ(code("."), SimulatedError::ReplayUnreadable);
-    EXPECT_EQ(rig.board.state(), SimulatedBoard::State::Closed);
+    EXPECT_EQ(rig.board.state(), BoardFrontEnd::State::Closed);
 }
 
 } // namespace
