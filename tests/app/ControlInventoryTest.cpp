@@ -15,11 +15,11 @@
 namespace {
 
 struct Expected {
-    const char* name;
-    const char* className;
-    const char* caption;
+    const char* name = nullptr;
+    const char* className = nullptr;
+    const char* caption = nullptr;
     QRect pixels; // at 15 twips per pixel
-    const char* inside;
+    const char* inside = nullptr;
 };
 
 // Written from the design values, independently of the inventory data.

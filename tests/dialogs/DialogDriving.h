@@ -62,7 +62,7 @@ inline QStringList tabOrder(QWidget& window)
 
 // A control's place in pixels, as a table row gives it.
 struct Place {
-    const char* name;
+    const char* name = nullptr;
     QRect pixels;
 };
 

@@ -44,7 +44,7 @@ protected:
         auto frame = std::make_shared<ImageFrame>();
         frame->width = kImageWidth;
         frame->height = kImageHeight;
-        frame->grey.assign(static_cast<size_t>(kImageWidth * kImageHeight), level);
+        frame->grey.assign(static_cast<size_t>(kImageWidth) * static_cast<size_t>(kImageHeight), level);
         return frame;
     }
 

@@ -289,7 +289,7 @@ TEST_F(DisplayFixture, AScopeTraceAppearsAndDisappears)
 {
     auto frame = flatFrame(40, 30, 0);
     for (int x = 0; x < 40; ++x)
-        frame->grey[static_cast<size_t>(15 * 40 + x)] = 255; // only the middle row is bright
+        frame->grey[size_t { 15 } * 40 + static_cast<size_t>(x)] = 255; // only the middle row is bright
     showFrame(frame);
     EXPECT_EQ(countTracePixels(painted()), 0);
     display.AScopeMode(1);
@@ -305,7 +305,7 @@ TEST_F(DisplayFixture, AScopeFollowsTheRowUnderThePointer)
 {
     auto frame = flatFrame(40, 30, 255);
     for (int x = 0; x < 40; ++x)
-        frame->grey[static_cast<size_t>(4 * 40 + x)] = 0; // row 4 is dark
+        frame->grey[size_t { 4 } * 40 + static_cast<size_t>(x)] = 0; // row 4 is dark
     showFrame(frame);
     display.AScopeMode(1);
     const auto bottom = display.viewport()->height() - 1;

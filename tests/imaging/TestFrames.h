@@ -22,14 +22,16 @@ inline std::shared_ptr<ImageFrame> patternFrame(
         frame->grey.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x)
-                frame->grey[static_cast<size_t>(y * width + x)] = patternLevel(x, y);
+                frame->grey[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]
+                    = patternLevel(x, y);
     }
     if (frame->hasBinary()) {
         frame->binary.assign(static_cast<size_t>(frame->binaryStride()) * static_cast<size_t>(height), 0);
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x)
                 if (patternBit(x, y))
-                    frame->binary[static_cast<size_t>(y * frame->binaryStride() + x / 8)]
+                    frame->binary[static_cast<size_t>(y) * static_cast<size_t>(frame->binaryStride())
+                        + static_cast<size_t>(x / 8)]
                         |= static_cast<uint8_t>(0x80u >> (x % 8));
     }
     return frame;

@@ -199,8 +199,8 @@ TEST(GrabProgramCommandLine, StatusAndStreamsOfRefusalAndHelp)
 
     struct Case {
         QStringList arguments;
-        int status;
-        bool toOut;
+        int status = 0;
+        bool toOut = false;
     };
     for (const Case& c :
         { Case { { "lumograb", "board.ini", "--channel", "9" }, GrabExitStatus::BadArguments, false },

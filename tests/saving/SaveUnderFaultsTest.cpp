@@ -87,8 +87,8 @@ protected:
             auto frame = std::make_shared<ImageFrame>();
             frame->width = i == 2 ? 640 : 16;
             frame->height = i == 2 ? 480 : 12;
-            frame->grey.assign(
-                static_cast<size_t>(frame->width * frame->height), static_cast<uint8_t>(30 + 50 * i));
+            frame->grey.assign(static_cast<size_t>(frame->width) * static_cast<size_t>(frame->height),
+                static_cast<uint8_t>(30 + 50 * i));
             images[static_cast<size_t>(i)].setFrame(std::move(frame));
         }
         QFile old(folder + QStringLiteral("/2_x.bmp"));

@@ -33,7 +33,8 @@ protected:
             auto frame = std::make_shared<ImageFrame>();
             frame->width = 8 + i;
             frame->height = 4 + i;
-            frame->grey.assign(static_cast<size_t>(frame->width * frame->height), level(base, i));
+            frame->grey.assign(
+                static_cast<size_t>(frame->width) * static_cast<size_t>(frame->height), level(base, i));
             images[i].setFrame(std::move(frame));
         }
     }

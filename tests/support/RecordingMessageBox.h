@@ -13,7 +13,7 @@ public:
     struct Shown {
         QString text;
         QString title;
-        MessageIcon icon;
+        MessageIcon icon {};
         QString detail;
     };
 
