@@ -104,9 +104,9 @@ Outcome IniFile::number(QStringView section, QStringView key, int64_t low, int64
     return {};
 }
 
-Outcome IniFile::refuse(const Entry& entry, int32_t code, const QString& what) const
+Outcome IniFile::refuseLine(int line, int32_t code, const QString& what) const
 {
-    return { code, QStringLiteral("%1 line %2: %3").arg(m_path).arg(entry.line).arg(what) };
+    return { code, QStringLiteral("%1 line %2: %3").arg(m_path).arg(line).arg(what) };
 }
 
 Outcome IniFile::refuseFile(int32_t code, const QString& what) const

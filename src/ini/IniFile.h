@@ -73,7 +73,11 @@ public:
     }
 
     // The refusal of one line ("<path> line <n>: <what>").
-    Outcome refuse(const Entry& entry, int32_t code, const QString& what) const;
+    Outcome refuse(const Entry& entry, int32_t code, const QString& what) const
+    {
+        return refuseLine(entry.line, code, what);
+    }
+    Outcome refuseLine(int line, int32_t code, const QString& what) const;
     // The refusal of the whole file ("<what>: <path>").
     Outcome refuseFile(int32_t code, const QString& what) const;
     // A value or line as it may appear in a reason: at most 40 characters, so that a 1 MiB line

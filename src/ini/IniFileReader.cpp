@@ -225,7 +225,7 @@ IniFile IniFileReader::parse(const QString& path, QByteArrayView bytes)
         if (raw.endsWith('\r'))
             raw.chop(1);
         if (Outcome bad = parser.line(raw, number); bad.failed()) {
-            refusal = { bad.code, QStringLiteral("%1 line %2: %3").arg(path).arg(number).arg(bad.reason) };
+            refusal = IniFile(path, {}).refuseLine(number, bad.code, bad.reason);
             break;
         }
     }
