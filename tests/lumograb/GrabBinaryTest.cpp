@@ -40,6 +40,14 @@ Finished runLumograb(const QTemporaryDir& folder, const QByteArray& ini, QString
     arguments.prepend(writeConfig(folder, ini));
     if (!outFile.isEmpty())
         process.setStandardOutputFile(outFile);
+    // Under AddressSanitizer the program walks allocation stacks in full, as the GStreamer test
+    // executables do (tests/gstreamer/AsanOptions.cpp), so that GLib's by-design leaks of a
+    // GStreamer board are told from ours by tests/lsan.supp.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+            environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":fast_unwind_on_malloc=0"));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(LUMOGRAB_EXECUTABLE), arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "lumograb crashed";
