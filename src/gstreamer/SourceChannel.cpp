@@ -3,36 +3,16 @@
 #include "ElementPackages.h"
 #include "ElementPolicy.h"
 #include "ElementWalk.h"
-#include "FramePool.h"
-#include "GreyLevels.h"
+#include "GreyOutput.h"
 #include "GstError.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
-#include <gst/video/video.h>
-
-// What GStreamer's threads need of a branch. Shared with the signal and probe registrations,
-// so that it lives as long as the pipeline may still call them.
-struct BranchContext {
-    std::shared_ptr<FrameStore> store;
-    int channel = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    bool loop = false;
-    GstElement* pipeline = nullptr;
-    // The output of the operator's part (the bin holds it); a restart offsets its times.
-    GstPad* output = nullptr;
-    // Written by the caps probe, read by the sink's callback; both streaming threads.
-    std::atomic<bool> studio { false };
-    // Used by the sink's streaming thread alone.
-    FramePool pool;
-};
 
 namespace {
 
@@ -58,33 +38,7 @@ QString factoryName(GstElement* element)
 
 GstFlowReturn onNewSample(GstAppSink* sink, gpointer data)
 {
-    BranchContext& context = contextOf(data);
-    GstSample* sample = gst_app_sink_pull_sample(sink);
-    if (!sample)
-        return GST_FLOW_OK;
-    GstBuffer* buffer = gst_sample_get_buffer(sample);
-    GstVideoInfo info;
-    GstVideoFrame mapped;
-    if (buffer && gst_video_info_from_caps(&info, gst_sample_get_caps(sample))
-        && GST_VIDEO_INFO_WIDTH(&info) == context.width && GST_VIDEO_INFO_HEIGHT(&info) == context.height
-        && gst_video_frame_map(&mapped, &info, buffer, GST_MAP_READ)) {
-        std::shared_ptr<ImageFrame> frame
-            = context.pool.acquire(context.width, context.height, ImageContent::Grey);
-        GreyLevels::copy(static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&mapped, 0)),
-            GST_VIDEO_FRAME_PLANE_STRIDE(&mapped, 0), context.width, context.height, context.studio.load(),
-            frame->grey.data());
-        gst_video_frame_unmap(&mapped);
-        // The pipeline runs on the system clock, which is CLOCK_MONOTONIC: its base time plus
-        // the frame's running time is when the frame began, on the same clock as the grab's.
-        const GstClockTime running = gst_segment_to_running_time(
-            gst_sample_get_segment(sample), GST_FORMAT_TIME, GST_BUFFER_PTS(buffer));
-        const GstClockTime base = gst_element_get_base_time(GST_ELEMENT(sink));
-        frame->captureTimeUs = GST_CLOCK_TIME_IS_VALID(running) && GST_CLOCK_TIME_IS_VALID(base)
-            ? static_cast<int64_t>((base + running) / 1000)
-            : g_get_monotonic_time();
-        context.store->push(context.channel, std::move(frame));
-    }
-    gst_sample_unref(sample);
+    GreyOutput::deliver(sink, contextOf(data));
     return GST_FLOW_OK;
 }
 
@@ -116,22 +70,6 @@ void onEndOfStream(GstAppSink* sink, gpointer data)
     }
     // A seek may not be sent from the streaming thread that carries the end of stream.
     gst_element_call_async(GST_ELEMENT(sink), restartSource, share(*static_cast<ContextRef*>(data)), release);
-}
-
-GstPadProbeReturn onConvertEvent(GstPad*, GstPadProbeInfo* info, gpointer data)
-{
-    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
-    if (event && GST_EVENT_TYPE(event) == GST_EVENT_CAPS) {
-        GstCaps* caps = nullptr;
-        gst_event_parse_caps(event, &caps);
-        GstVideoInfo video;
-        // videoconvert hands a YUV source's luma to GRAY8 as it is, in the source's range; grey
-        // and RGB sources come out full range.
-        if (caps && gst_video_info_from_caps(&video, caps))
-            contextOf(data).studio
-                = GST_VIDEO_INFO_IS_YUV(&video) && video.colorimetry.range != GST_VIDEO_COLOR_RANGE_0_255;
-    }
-    return GST_PAD_PROBE_OK;
 }
 
 void onElementAdded(GstBin*, GstBin* parent, GstElement* element, gpointer data)
@@ -166,7 +104,8 @@ SourceChannel::SourceChannel(int channel, std::shared_ptr<FrameStore> store)
 
 SourceChannel::~SourceChannel()
 {
-    if (m_source && !m_added)
+    // Ours since the parse, whether or not the pipeline holds it too.
+    if (m_source)
         gst_object_unref(m_source);
 }
 
@@ -300,39 +239,20 @@ Outcome SourceChannel::addConversion(GstElement* pipeline, const GstConfig& conf
 
     GstElement* branch = gst_bin_new(QStringLiteral("channel%1").arg(m_channel).toUtf8().constData());
     g_object_set_data(G_OBJECT(branch), kChannelKey, GINT_TO_POINTER(m_channel + 1));
-    GstElement* convert = gst_element_factory_make("videoconvert", "convert");
-    GstElement* scale = gst_element_factory_make("videoscale", "scale");
-    GstElement* sink = gst_element_factory_make("appsink", "sink");
-    if (!convert || !scale || !sink) {
-        for (GstElement* made : { convert, scale, sink })
-            if (made)
-                gst_object_unref(gst_object_ref_sink(made));
+    GreyOutput::Elements end;
+    if (Outcome made = GreyOutput::add(branch, context, end); made.failed()) {
         gst_object_unref(gst_object_ref_sink(branch));
-        return { GstError::ElementMissing,
-            QStringLiteral(
-                "channel %1: the conversion needs videoconvert, videoscale and appsink (Debian package "
-                "gstreamer1.0-plugins-base)")
-                .arg(m_channel) };
+        return made;
     }
-    GstCaps* grey = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "GRAY8", "width", G_TYPE_INT,
-        config.width, "height", G_TYPE_INT, config.height, nullptr);
-    // No preroll (async off): each channel runs on its own, so that a source that never gives a
-    // frame cannot hold back the others.
-    g_object_set(sink, "caps", grey, "max-buffers", 1u, "drop", TRUE, "sync", TRUE, "enable-last-sample",
-        FALSE, "wait-on-eos", FALSE, "async", FALSE, "emit-signals", FALSE, nullptr);
-    gst_caps_unref(grey);
-
-    gst_bin_add_many(GST_BIN(branch), m_source, convert, scale, sink, nullptr);
-    m_added = true;
+    gst_bin_add(GST_BIN(branch), m_source);
     gst_bin_add(GST_BIN(pipeline), branch);
-    gst_element_link_many(convert, scale, sink, nullptr);
+    GstElement* sink = end.sink;
+    GstPad* in = end.input;
 
     GstAppSinkCallbacks callbacks {};
     callbacks.new_sample = onNewSample;
     callbacks.eos = onEndOfStream;
     gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, share(m_context), release);
-    GstPad* in = gst_element_get_static_pad(convert, "sink");
-    gst_pad_add_probe(in, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onConvertEvent, share(m_context), release);
     g_signal_connect_data(m_source, "deep-element-added", G_CALLBACK(onElementAdded), share(m_context),
         releaseClosure, GConnectFlags(0));
 

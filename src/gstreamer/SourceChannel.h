@@ -1,14 +1,13 @@
 #pragma once
 
 #include "BoardBackend.h"
+#include "BranchContext.h"
 #include "FrameStore.h"
 #include "GstConfig.h"
 
 #include <QString>
 #include <gst/gst.h>
 #include <memory>
-
-struct BranchContext;
 
 // One channel's branch of the board's pipeline: the operator's source description, parsed and
 // checked, then our own conversion to full-range 8-bit grey at the board's size, into a sink
@@ -38,7 +37,6 @@ private:
     int m_channel;
     std::shared_ptr<FrameStore> m_store;
     std::shared_ptr<BranchContext> m_context;
-    // Owned by the pipeline once added; m_source until then.
+    // Our reference since the parse; the pipeline holds one of its own once it is added.
     GstElement* m_source = nullptr;
-    bool m_added = false;
 };

@@ -42,6 +42,8 @@ GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
         g_clear_error(&error);
         g_free(debug);
     }
+    // A handler that drops a message owns it.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

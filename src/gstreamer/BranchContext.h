@@ -1,0 +1,26 @@
+#pragma once
+
+#include "FramePool.h"
+#include "FrameStore.h"
+
+#include <atomic>
+#include <cstdint>
+#include <gst/gst.h>
+#include <memory>
+
+// What GStreamer's threads need of a channel's branch. Shared with the signal, callback and probe
+// registrations, so that it lives as long as the pipeline may still call them.
+struct BranchContext : std::enable_shared_from_this<BranchContext> {
+    std::shared_ptr<FrameStore> store;
+    int channel = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    bool loop = false;
+    GstElement* pipeline = nullptr;
+    // The output of the operator's part (the bin holds it); a restart offsets its times.
+    GstPad* output = nullptr;
+    // Written by the caps probe, read by the sink's callback; both streaming threads.
+    std::atomic<bool> studio { false };
+    // Used by the sink's streaming thread alone.
+    FramePool pool;
+};
