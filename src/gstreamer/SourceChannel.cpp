@@ -74,10 +74,16 @@ void onEndOfStream(GstAppSink* sink, gpointer data)
 
 void onElementAdded(GstBin*, GstBin* parent, GstElement* element, gpointer data)
 {
-    const QString refused = ElementPolicy::refusalWhenAdded(GST_ELEMENT_CAST(parent), element);
-    if (refused.isEmpty())
-        return;
     BranchContext& context = contextOf(data);
+    QString refused = ElementPolicy::refusalWhenAdded(GST_ELEMENT_CAST(parent), element);
+    if (refused.isEmpty() && ++context.added > ElementPolicy::kMaxAddedElements)
+        refused = QStringLiteral("%1 (more than %2 elements added while running)")
+                      .arg(factoryName(element))
+                      .arg(ElementPolicy::kMaxAddedElements);
+    if (refused.isEmpty()) {
+        ElementPolicy::boundQueues(element);
+        return;
+    }
     // Kept from following its parent's state, and the whole pipeline stopped, so that the
     // element never writes; the grab reports the refusal.
     gst_element_set_locked_state(element, TRUE);
@@ -134,9 +140,11 @@ Outcome SourceChannel::parse(const QString& description)
     // its grey 235, which nothing marks as studio range.
     const QByteArray text = description.toUtf8() + " ! capsfilter name=" + kOutput
         + " caps=\"video/x-raw,format=I420;video/x-raw\"";
+    if (const QString refused = ElementPolicy::textRefusal(description); !refused.isEmpty())
+        return { GstError::ElementRefused, QStringLiteral("channel %1: %2").arg(m_channel).arg(refused) };
     Outcome outcome = parseText(text, description, m_source);
     if (outcome.code != GstError::DescriptionInvalid)
-        return outcome.failed() ? outcome : refusal(m_source);
+        return outcome;
     // The description cannot be linked to our filter: if it parses alone, it either ends in an
     // element that gives no video (a sink among them) or in video we cannot take.
     GstElement* alone = nullptr;
@@ -157,10 +165,8 @@ Outcome SourceChannel::refusal(GstElement* parsed) const
     const QString refused = ElementPolicy::firstRefused(parsed);
     if (refused.isEmpty())
         return {};
-    return {
-        GstError::ElementRefused,
-        QStringLiteral("channel %1: the source holds %2; a source may only read").arg(m_channel).arg(refused)
-    };
+    return { GstError::ElementRefused,
+        QStringLiteral("channel %1: the source may not hold %2").arg(m_channel).arg(refused) };
 }
 
 Outcome SourceChannel::parseText(const QByteArray& text, const QString& description, GstElement*& parsed)
@@ -226,6 +232,9 @@ Outcome SourceChannel::build(GstElement* pipeline, const GstConfig& config)
     if (Outcome parsed = parse(description); parsed.failed())
         return parsed;
     resolveLocations(config.folder);
+    if (Outcome refused = refusal(m_source); refused.failed())
+        return refused;
+    ElementPolicy::boundQueues(m_source);
     return addConversion(pipeline, config);
 }
 

@@ -36,7 +36,10 @@ TEST_P(ElementAdded, OnlyRtspsrcsOwnUdpsinkIsLetThrough)
 INSTANTIATE_TEST_SUITE_P(Table, ElementAdded,
     ::testing::Values(AddedCase { "rtspsrc", "udpsink", true }, AddedCase { "rtspsrc", "filesink", false },
         AddedCase { "rtspsrc", "tee", false }, AddedCase { "decodebin", "udpsink", false },
-        AddedCase { "bin", "udpsink", false }, AddedCase { "decodebin", "videoconvert", true }),
+        AddedCase { "bin", "udpsink", false }, AddedCase { "decodebin", "videoconvert", true },
+        // What decodebin plugs is checked by the description's own rule: decoders by their class.
+        AddedCase { "decodebin", "jpegdec", true }, AddedCase { "decodebin", "vorbisdec", true },
+        AddedCase { "decodebin", "jpegenc", false }, AddedCase { "decodebin", "identity", false }),
     [](const ::testing::TestParamInfo<AddedCase>& row) {
         return std::string(row.param.parent) + "_" + row.param.element;
     });

@@ -1,5 +1,6 @@
 #include "LateSinkBin.h"
 
+#include "ElementRules.h"
 #include "TestSourceBin.h"
 
 #include <atomic>
@@ -59,4 +60,6 @@ void registerLateSinkBin()
 {
     gst_init(nullptr, nullptr);
     gst_element_register(nullptr, "lumolatesinkbin", GST_RANK_NONE, lateSinkBinType());
+    // The test's own element, which no configuration file of the program could name.
+    ElementRules::admitOwn(QStringLiteral("lumolatesinkbin"), {});
 }

@@ -1,5 +1,6 @@
 #include "StuckSource.h"
 
+#include "ElementRules.h"
 #include "TestSourceBin.h"
 
 #include <chrono>
@@ -76,6 +77,8 @@ void registerStuckSource()
 {
     gst_init(nullptr, nullptr);
     gst_element_register(nullptr, "lumostucksrc", GST_RANK_NONE, stuckSourceType());
+    // The test's own element, which no configuration file of the program could name.
+    ElementRules::admitOwn(QStringLiteral("lumostucksrc"), {});
 }
 
 void stickSources() { setStuck(true); }
