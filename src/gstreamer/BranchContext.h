@@ -16,6 +16,8 @@ struct BranchContext : std::enable_shared_from_this<BranchContext> {
     int32_t width = 0;
     int32_t height = 0;
     bool loop = false;
+    // The board's channel count.
+    int channels = 4;
     GstElement* pipeline = nullptr;
     // The output of the operator's part (the bin holds it); a restart offsets its times.
     GstPad* output = nullptr;

@@ -20,6 +20,7 @@ void FrameStore::push(int channel, std::shared_ptr<const ImageFrame> frame)
         return;
     Channel& c = m_channels[static_cast<size_t>(channel)];
     c.recent.push_back({ std::move(frame), m_nextSequence++ });
+    ++c.sinceStart;
     if (c.recent.size() > kKept)
         c.recent.pop_front();
     changed(lock);
@@ -31,6 +32,29 @@ void FrameStore::endOfStream(int channel)
     if (channel >= 0 && static_cast<size_t>(channel) < m_channels.size())
         m_channels[static_cast<size_t>(channel)].ended = true;
     changed(lock);
+}
+
+void FrameStore::restarted(int channel)
+{
+    std::lock_guard lock(m_mutex);
+    if (channel >= 0 && static_cast<size_t>(channel) < m_channels.size())
+        m_channels[static_cast<size_t>(channel)].sinceStart = 0;
+}
+
+void FrameStore::holdStill(int channel)
+{
+    std::unique_lock lock(m_mutex);
+    if (channel >= 0 && static_cast<size_t>(channel) < m_channels.size())
+        m_channels[static_cast<size_t>(channel)].still = true;
+    changed(lock);
+}
+
+uint64_t FrameStore::framesSinceStart(int channel)
+{
+    std::lock_guard lock(m_mutex);
+    return channel >= 0 && static_cast<size_t>(channel) < m_channels.size()
+        ? m_channels[static_cast<size_t>(channel)].sinceStart
+        : 0;
 }
 
 void FrameStore::fail(int channel, Failure failure, const QString& message)

@@ -18,16 +18,23 @@
 class FrameStore {
 public:
     // Why a source failed, as GStreamer reported it.
-    enum class Failure { None, Error, Negotiation, MissingPlugin, Refused };
+    enum class Failure { None, Error, Negotiation, MissingPlugin, Refused, Memory };
     struct Stored {
         std::shared_ptr<const ImageFrame> frame;
         uint64_t sequence = 0;
+        // A still image's frame handed out again, for a grab that stamps it as its own.
+        bool still = false;
     };
     struct Channel {
         // Oldest first, at most kKept: enough to pair two channels' frames by time, bounded
         // whatever the source's rate.
         std::deque<Stored> recent;
         bool ended = false;
+        // A still image that loops: it ended after a single frame, which stands for every
+        // frame after it.
+        bool still = false;
+        // Frames since the source (re)started.
+        uint64_t sinceStart = 0;
         Failure failure = Failure::None;
         QString message;
     };
@@ -39,6 +46,11 @@ public:
     // Called from GStreamer's threads.
     void push(int channel, std::shared_ptr<const ImageFrame> frame);
     void endOfStream(int channel);
+    // The source starts again from its beginning; a still image stays as it is.
+    void restarted(int channel);
+    void holdStill(int channel);
+    // Frames since the channel's source (re)started.
+    uint64_t framesSinceStart(int channel);
     // A failure of one channel, or of the whole pipeline when channel is outside the board.
     void fail(int channel, Failure failure, const QString& message);
 

@@ -49,7 +49,10 @@ Outcome GstBoardBackend::open(const IniFile& file, BoardDescription& description
             QStringLiteral("GStreamer could not be initialised: %1").arg(why) };
     m_config = config;
     m_pipeline = std::make_unique<SourcePipeline>(m_config);
-    if (Outcome started = m_pipeline->start(); started.failed()) {
+    const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::microseconds(m_config.startTimeoutUs))
+        + kStartMargin;
+    if (Outcome started = m_release.start(m_pipeline, bound); started.failed()) {
         m_release.release(std::move(m_pipeline), kCloseBound);
         return started;
     }
@@ -99,6 +102,10 @@ GstBoardBackend::Choice GstBoardBackend::choose(const std::vector<int>& sourced,
 {
     Choice choice;
     choice.outcome.code = -1;
+    if (pipeline.failure == FrameStore::Failure::Memory) {
+        choice.outcome = { GstError::MemoryBound, pipeline.message };
+        return choice;
+    }
     if (pipeline.failure != FrameStore::Failure::None) {
         choice.outcome
             = { GstError::SourceLost, QStringLiteral("the pipeline stopped: %1").arg(pipeline.message) };
@@ -117,6 +124,12 @@ GstBoardBackend::Choice GstBoardBackend::choose(const std::vector<int>& sourced,
             return choice;
         }
         found.push_back(candidates(c, triggerMode, m_delivered[static_cast<size_t>(channel)], callTimeUs));
+        // A still image's one frame is every grab's, taken as if it began with the grab.
+        if (found.back().empty() && c.still && !c.recent.empty()) {
+            FrameStore::Stored again = c.recent.back();
+            again.still = true;
+            found.back().push_back(again);
+        }
         if (found.back().empty()) {
             if (c.ended)
                 choice.outcome = { GstError::EndOfStream,
@@ -129,10 +142,13 @@ GstBoardBackend::Choice GstBoardBackend::choose(const std::vector<int>& sourced,
     if (found.size() == 2) {
         std::vector<int64_t> a;
         std::vector<int64_t> b;
+        const auto timeOf = [&](const FrameStore::Stored& stored) {
+            return stored.still ? callTimeUs : stored.frame->captureTimeUs;
+        };
         for (const auto& stored : found[0])
-            a.push_back(stored.frame->captureTimeUs);
+            a.push_back(timeOf(stored));
         for (const auto& stored : found[1])
-            b.push_back(stored.frame->captureTimeUs);
+            b.push_back(timeOf(stored));
         const auto [i, j] = FramePairing::closest(a, b);
         choice.chosen = { found[0][static_cast<size_t>(i)], found[1][static_cast<size_t>(j)] };
     } else {
@@ -179,10 +195,16 @@ Outcome GstBoardBackend::capture(
         return { choice.outcome.code, QStringLiteral("Grab failed: %1").arg(choice.outcome.reason) };
     for (size_t i = 0; i < sourced.size(); ++i) {
         const int channel = sourced[i];
-        m_delivered[static_cast<size_t>(channel)] = choice.chosen[i].sequence;
+        FrameStore::Stored& chosen = choice.chosen[i];
+        if (chosen.still) {
+            auto again = std::make_shared<ImageFrame>(*chosen.frame);
+            again->captureTimeUs = callTimeUs;
+            chosen.frame = std::move(again);
+        }
+        m_delivered[static_cast<size_t>(channel)] = chosen.sequence;
         for (size_t slot = 0; slot < channels.size(); ++slot) {
             if (channels[slot] == channel)
-                frames[slot] = { choice.chosen[i].frame, CapturedFrame::Levels::Raw };
+                frames[slot] = { chosen.frame, CapturedFrame::Levels::Raw };
         }
     }
     return {};

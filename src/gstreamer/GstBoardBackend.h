@@ -23,6 +23,8 @@ public:
     // how long Open waits for the devices of the last Open.
     static constexpr std::chrono::milliseconds kCloseBound { 500 };
     static constexpr std::chrono::milliseconds kReleaseBound { 2000 };
+    // What Open may take beyond the start timeout: building the pipeline and its first steps.
+    static constexpr std::chrono::milliseconds kStartMargin { 1000 };
 
     GstBoardBackend();
     ~GstBoardBackend() override;

@@ -12,10 +12,12 @@ inline constexpr int32_t ElementRefused = 133;
 inline constexpr int32_t SourceNotStarted = 134;
 inline constexpr int32_t CapsNotNegotiated = 135;
 inline constexpr int32_t GStreamerUnavailable = 136;
+inline constexpr int32_t OpenMemoryBound = 137;
 
 inline constexpr int32_t NoFrame = 230;
 inline constexpr int32_t EndOfStream = 231;
 inline constexpr int32_t SourceLost = 232;
 inline constexpr int32_t ExternalTrigger = 233;
 inline constexpr int32_t ElementRefusedRunning = 234;
+inline constexpr int32_t MemoryBound = 235;
 } // namespace GstError

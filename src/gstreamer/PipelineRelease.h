@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Outcome.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -26,6 +28,11 @@ public:
     // Stops and frees the pipeline on a thread of its own and waits for that up to `wait`; a
     // pipeline not let go by then goes on in the background.
     void release(std::unique_ptr<SourcePipeline> pipeline, std::chrono::milliseconds wait);
+    // Starts the pipeline on a thread of its own, so that nothing a source does in its start (a
+    // device or a connection that does not answer) holds the caller past `bound`. Within the bound
+    // the start's outcome, and the pipeline stays the caller's; past it a refusal, and the pipeline
+    // is let go on that thread once its start returns, counted like one being released.
+    Outcome start(std::unique_ptr<SourcePipeline>& pipeline, std::chrono::milliseconds bound);
     // True once every pipeline handed over has been let go; false when the time ran out first.
     bool waitUntilReleased(std::chrono::milliseconds bound);
 

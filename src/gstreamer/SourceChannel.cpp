@@ -45,6 +45,8 @@ GstFlowReturn onNewSample(GstAppSink* sink, gpointer data)
 void restartSource(GstElement* sink, gpointer data)
 {
     BranchContext& context = contextOf(data);
+    if (context.stopping)
+        return;
     // The source starts again at time 0 of its stream: it is shifted to the pipeline's time now,
     // so that its frames are shown at their pace and stamped with the time they come.
     GstClock* clock = gst_element_get_clock(sink);
@@ -56,20 +58,81 @@ void restartSource(GstElement* sink, gpointer data)
     }
     if (clock)
         gst_object_unref(clock);
+    context.store->restarted(context.channel);
     if (!gst_element_seek_simple(
             sink, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0))
         context.store->endOfStream(context.channel);
 }
 
+// Whether what feeds the sink is live (a camera, a capture card, a stream): asked while the
+// elements are still there, at the end of their stream.
+bool feedsLive(GstAppSink* sink)
+{
+    GstPad* pad = gst_element_get_static_pad(GST_ELEMENT(sink), "sink");
+    GstQuery* query = gst_query_new_latency();
+    gboolean live = FALSE;
+    if (gst_pad_peer_query(pad, query))
+        gst_query_parse_latency(query, &live, nullptr, nullptr);
+    gst_query_unref(query);
+    gst_object_unref(pad);
+    return live;
+}
+
 void onEndOfStream(GstAppSink* sink, gpointer data)
 {
     BranchContext& context = contextOf(data);
-    if (!context.loop) {
+    // A live source has no beginning to go back to: its end is its loss (an RTSP server that
+    // closed the session, a device gone), whatever the transport.
+    if (feedsLive(sink)) {
+        context.store->fail(context.channel, FrameStore::Failure::Error,
+            QStringLiteral("the live source ended its stream (its server or device stopped sending)"));
+        return;
+    }
+    if (!context.loop || context.stopping) {
         context.store->endOfStream(context.channel);
         return;
     }
+    // A still image is not decoded again and again: its one frame stands for all.
+    switch (context.store->framesSinceStart(context.channel)) {
+    case 0:
+        context.store->endOfStream(context.channel);
+        return;
+    case 1:
+        context.store->holdStill(context.channel);
+        return;
+    default:
+        break;
+    }
     // A seek may not be sent from the streaming thread that carries the end of stream.
     gst_element_call_async(GST_ELEMENT(sink), restartSource, share(*static_cast<ContextRef*>(data)), release);
+}
+
+// A source's video larger than its share of the board's pixels is stopped at its caps, before
+// the board converts a frame of it.
+GstPadProbeReturn onOutputCaps(GstPad* pad, GstPadProbeInfo* info, gpointer data)
+{
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event || GST_EVENT_TYPE(event) != GST_EVENT_CAPS)
+        return GST_PAD_PROBE_OK;
+    BranchContext& context = contextOf(data);
+    GstCaps* caps = nullptr;
+    gst_event_parse_caps(event, &caps);
+    const GstStructure* video
+        = caps && gst_caps_get_size(caps) > 0 ? gst_caps_get_structure(caps, 0) : nullptr;
+    int width = 0;
+    int height = 0;
+    if (!video || !gst_structure_get_int(video, "width", &width)
+        || !gst_structure_get_int(video, "height", &height)
+        || int64_t { width } * height <= SourceChannel::maxSourcePixels(context.channels))
+        return GST_PAD_PROBE_OK;
+    context.store->fail(context.channel, FrameStore::Failure::Negotiation,
+        QStringLiteral(
+            "the source's video is %1 x %2 pixels, more than the %3 a channel of this board may take")
+            .arg(width)
+            .arg(height)
+            .arg(SourceChannel::maxSourcePixels(context.channels)));
+    GST_ELEMENT_ERROR(GST_PAD_PARENT(pad), STREAM, FORMAT, ("video too large for the board"), (nullptr));
+    return GST_PAD_PROBE_DROP;
 }
 
 void onElementAdded(GstBin*, GstBin* parent, GstElement* element, gpointer data)
@@ -235,6 +298,7 @@ Outcome SourceChannel::build(GstElement* pipeline, const GstConfig& config)
     if (Outcome refused = refusal(m_source); refused.failed())
         return refused;
     ElementPolicy::boundQueues(m_source);
+    boundSides();
     return addConversion(pipeline, config);
 }
 
@@ -244,6 +308,7 @@ Outcome SourceChannel::addConversion(GstElement* pipeline, const GstConfig& conf
     context.width = config.width;
     context.height = config.height;
     context.loop = config.loop;
+    context.channels = config.channelCount();
     context.pipeline = pipeline;
 
     GstElement* branch = gst_bin_new(QStringLiteral("channel%1").arg(m_channel).toUtf8().constData());
@@ -265,12 +330,19 @@ Outcome SourceChannel::addConversion(GstElement* pipeline, const GstConfig& conf
     g_signal_connect_data(m_source, "deep-element-added", G_CALLBACK(onElementAdded), share(m_context),
         releaseClosure, GConnectFlags(0));
 
-    // The output is given a pad of the bin by hand: the parser's own ghosting would take the
+    // The output is given a pad of the bin by hand (its caps are settled in negotiation, where a
+    // source too large for the board fails with its own reason): the parser's own ghosting would take the
     // unlinked input of every element waiting for a delayed link too, and block that link.
     GstElement* output = gst_bin_get_by_name(GST_BIN(m_source), kOutput);
+    if (GstPad* input = output ? gst_element_get_static_pad(output, "sink") : nullptr) {
+        gst_pad_add_probe(
+            input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, onOutputCaps, share(m_context), release);
+        gst_object_unref(input);
+    }
     GstPad* target = output ? gst_element_get_static_pad(output, "src") : nullptr;
     GstPad* out = target ? gst_ghost_pad_new("src", target) : nullptr;
-    const bool linked = out && gst_element_add_pad(m_source, out) && gst_pad_link(out, in) == GST_PAD_LINK_OK;
+    const bool linked = out && gst_element_add_pad(m_source, out)
+        && gst_pad_link_full(out, in, GST_PAD_LINK_CHECK_HIERARCHY) == GST_PAD_LINK_OK;
     context.output = linked ? out : nullptr;
     if (target)
         gst_object_unref(target);
@@ -284,6 +356,29 @@ Outcome SourceChannel::addConversion(GstElement* pipeline, const GstConfig& conf
                 .arg(config.sources[static_cast<size_t>(m_channel)]) };
     return {};
 }
+
+void SourceChannel::boundSides()
+{
+    // Once the description is checked (a size it asks for is refused with its own words): a larger
+    // source fails to negotiate before it makes a frame.
+    GstElement* output = gst_bin_get_by_name(GST_BIN(m_source), kOutput);
+    if (!output)
+        return;
+    const QByteArray sides = ",width=[1," + QByteArray::number(BoardLimits::kMaxSide) + "],height=[1,"
+        + QByteArray::number(BoardLimits::kMaxSide) + "]";
+    GstCaps* caps
+        = gst_caps_from_string(("video/x-raw,format=I420" + sides + ";video/x-raw" + sides).constData());
+    g_object_set(output, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    gst_object_unref(output);
+}
+
+int64_t SourceChannel::maxSourcePixels(int channels)
+{
+    return BoardLimits::kMaxTotalPixels / std::max(1, channels);
+}
+
+void SourceChannel::stopping() { m_context->stopping = true; }
 
 bool SourceChannel::setExposure(int32_t microseconds)
 {

@@ -21,8 +21,13 @@ public:
 
     // Parses and checks the description and adds the branch to the pipeline (not yet started).
     Outcome build(GstElement* pipeline, const GstConfig& config);
+    // Said before the pipeline stops: an end of stream then starts nothing again.
+    void stopping();
     // Sends the exposure to the elements that have a control for it; true when one took it.
     bool setExposure(int32_t microseconds);
+
+    // The most pixels a source's video may have: its channel's share of the board's pixels.
+    static int64_t maxSourcePixels(int channels);
 
     // The channel a pipeline element belongs to, or -1; for the bus, on any thread.
     static int channelOf(GstElement* element);
@@ -32,6 +37,7 @@ private:
     Outcome refusal(GstElement* parsed) const;
     Outcome parseText(const QByteArray& text, const QString& description, GstElement*& parsed);
     void resolveLocations(const QString& folder);
+    void boundSides();
     Outcome addConversion(GstElement* pipeline, const GstConfig& config);
 
     int m_channel;

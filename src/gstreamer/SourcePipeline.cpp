@@ -55,10 +55,19 @@ SourcePipeline::SourcePipeline(const GstConfig& config)
 {
 }
 
+int64_t SourcePipeline::memoryGrowthBound(const GstConfig& config)
+{
+    return kMemoryGrowthBytes + int64_t { 16 } * config.channelCount() * config.width * config.height;
+}
+
 SourcePipeline::~SourcePipeline()
 {
+    m_watch.reset();
     if (!m_pipeline)
         return;
+    for (const auto& channel : m_channels)
+        if (channel)
+            channel->stopping();
     gst_element_set_state(m_pipeline, GST_STATE_NULL);
     GstBus* bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
@@ -95,6 +104,21 @@ Outcome SourcePipeline::start()
     if (Outcome built = build(); built.failed())
         return built;
     setExposure(m_config.exposureUs);
+    const int64_t growth = memoryGrowthBound(m_config);
+    const int64_t limit = MemoryWatch::residentBytes() + growth;
+    m_watch = std::make_unique<MemoryWatch>(
+        limit, [store = m_store, pipeline = m_pipeline, growth](int64_t resident) {
+            store->fail(-1, FrameStore::Failure::Memory,
+                QStringLiteral(
+                    "the sources were stopped: the program's memory grew to %1 MiB, more than the %2 MiB "
+                    "a board of these sources may add")
+                    .arg(resident >> 20)
+                    .arg(growth >> 20));
+            gst_element_call_async(
+                pipeline,
+                [](GstElement* stopped, gpointer) { gst_element_set_state(stopped, GST_STATE_NULL); },
+                nullptr, nullptr);
+        });
     gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
     return waitForFirstFrames();
 }
@@ -124,6 +148,9 @@ Outcome SourcePipeline::waitForFirstFrames()
                     return true;
                 case FrameStore::Failure::Refused:
                     outcome = { GstError::ElementRefused, c.message };
+                    return true;
+                case FrameStore::Failure::Memory:
+                    outcome = { GstError::OpenMemoryBound, c.message };
                     return true;
                 case FrameStore::Failure::Error:
                     outcome = { GstError::SourceNotStarted,

@@ -3,6 +3,7 @@
 #include "BoardBackend.h"
 #include "FrameStore.h"
 #include "GstConfig.h"
+#include "MemoryWatch.h"
 #include "SourceChannel.h"
 
 #include <array>
@@ -14,6 +15,11 @@
 // failure is stored for the grab, nothing piles up, and no GStreamer thread calls further.
 class SourcePipeline {
 public:
+    // What the process's resident memory may grow by while the board is open, beyond sixteen
+    // grey frames of every channel (the frames kept, pooled and shown).
+    static constexpr int64_t kMemoryGrowthBytes = 512LL * 1024 * 1024;
+    static int64_t memoryGrowthBound(const GstConfig& config);
+
     explicit SourcePipeline(const GstConfig& config);
     ~SourcePipeline();
     SourcePipeline(const SourcePipeline&) = delete;
@@ -34,4 +40,6 @@ private:
     std::shared_ptr<FrameStore> m_store;
     GstElement* m_pipeline = nullptr;
     std::array<std::unique_ptr<SourceChannel>, BoardLimits::kChannelSlots> m_channels;
+    // From the start until the pipeline stops.
+    std::unique_ptr<MemoryWatch> m_watch;
 };

@@ -7,6 +7,7 @@
 #include "GrabExitStatus.h"
 #include "GrabProgram.h"
 #include "ImageBuffer.h"
+#include "ReservedOutput.h"
 #include "Sleeper.h"
 #include "Stopwatch.h"
 
@@ -36,7 +37,8 @@ void stopOnInterrupt()
 
 int grabWithRealComponents(const QStringList& arguments)
 {
-    QTextStream out(stdout);
+    const ReservedOutput reserved;
+    QTextStream out(reserved.stream());
     QTextStream err(stderr);
     ConfiguredBoard board;
     // The board's reasons join our failure line instead of adding lines of their own.
@@ -51,7 +53,7 @@ int grabWithRealComponents(const QStringList& arguments)
         [&board](int32_t channel) { return board.channelSource(channel); } };
     GrabEnvironment environment = GrabEnvironment::system();
     environment.stopRequested = [] { return g_interrupted != 0; };
-    environment.outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+    environment.outputIsTerminal = isatty(reserved.descriptor()) == 1;
     stopOnInterrupt();
     return runGrabProgram(arguments, components, out, err, environment);
 }

@@ -272,6 +272,62 @@ TEST(GstBoard, EndOfStreamAndLoop)
     }
 }
 
+// With loop=1 a still image stays on its channel, decoded once, through its decoder or through
+// decodebin; a clip through decodebin starts again from its beginning.
+TEST(GstBoard, LoopKeepsStillImagesAndRestartsClipsThroughDecodebin)
+{
+    GstRig rig;
+    rig.png(QStringLiteral("still.png"), 64, 48, [](int x, int) { return x * 4; });
+    rig.clip(QStringLiteral("clip.mkv"), 3);
+    for (const char* source : { "filesrc location=still.png ! pngdec",
+             "filesrc location=still.png ! decodebin", "filesrc location=clip.mkv ! decodebin" }) {
+        ASSERT_EQ(rig.open(QByteArray("[sources]\nchannel0=") + source + "\nloop=1\n"), 0)
+            << source << ": " << rig.said();
+        int64_t last = 0;
+        for (int grab = 0; grab < 8; ++grab) {
+            ASSERT_EQ(rig.grab(1, 0), 0) << source << ", grab " << grab << ": " << rig.said();
+            const std::shared_ptr<const ImageFrame> frame = rig.frame(0);
+            // Every grab a frame of its own, stamped later than the last.
+            EXPECT_GT(frame->captureTimeUs, last) << source << ", grab " << grab;
+            last = frame->captureTimeUs;
+        }
+        if (QByteArray(source).contains("png")) {
+            EXPECT_EQ(rig.frame(0)->level(10, 5), 40) << source;
+        }
+    }
+}
+
+struct OversizedCase {
+    const char* name;
+    const char* source;
+    const char* reasonHolds;
+};
+
+class OversizedSources : public ::testing::TestWithParam<OversizedCase> { };
+
+// A source's video beyond the board's side or its channel's share of pixels is stopped at
+// negotiation, before a frame of it is made: a PNG whose header promises 6000 x 6000 pixels (a
+// file of a few kilobytes, more than a two-channel board's 32 Mi pixels per channel) and a test
+// source that may choose its size.
+TEST_P(OversizedSources, FailToNegotiate)
+{
+    GstRig rig;
+    rig.png(QStringLiteral("large.png"), 6000, 6000, [](int, int) { return 0; });
+    const int32_t code = rig.open(QByteArray("[sources]\nchannel0=") + GetParam().source + "\n");
+    const QString reason = rig.errorReason();
+    EXPECT_EQ(code, GstError::CapsNotNegotiated) << qPrintable(reason);
+    EXPECT_TRUE(reason.contains(QLatin1String(GetParam().reasonHolds))) << qPrintable(reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, OversizedSources,
+    ::testing::Values(
+        OversizedCase { "png_pixels", "filesrc location=large.png ! pngdec", "6000 x 6000 pixels" },
+        OversizedCase { "chosen_pixels", "videotestsrc ! video/x-raw,width=[6000,7000],height=[6000,7000]",
+            "6000 x 6000 pixels" },
+        OversizedCase {
+            "chosen_side", "videotestsrc ! video/x-raw,width=[9000,10000] ! videoconvert", "grey" }),
+    [](const ::testing::TestParamInfo<OversizedCase>& row) { return std::string(row.param.name); });
+
 // A description that ends in decodebin takes the file's video stream and leaves its sound.
 TEST(GstBoard, DecodebinGivesTheVideoOfAFileWithSound)
 {
@@ -378,6 +434,25 @@ TEST(GstBoard, CloseReturnsWhileASourceHangsInItsStop)
     EXPECT_TRUE(heldReason.contains(QLatin1String("still being let go"))) << qPrintable(heldReason);
     unstickSources();
     ASSERT_EQ(rig.open("[sources]\nchannel0=videotestsrc is-live=true\n"), 0) << rig.said();
+    EXPECT_EQ(rig.grab(1, 0), 0) << rig.said();
+}
+
+// A source whose start hangs holds Open no longer than the start timeout and its margin; the
+// hung start is let go in the background and the board opens again once the device answers.
+TEST(GstBoard, OpenReturnsWhileASourceHangsInItsStart)
+{
+    registerStuckSource();
+    GstRig rig;
+    stickSources();
+    const auto start = std::chrono::steady_clock::now();
+    const int32_t code = rig.open("[sources]\nchannel0=lumostucksrc\n", "start_timeout_us=300000\n");
+    const QString reason = rig.errorReason();
+    // Well before the hang's own end (5 s).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(code, GstError::SourceNotStarted) << qPrintable(reason);
+    EXPECT_TRUE(reason.contains(QLatin1String("did not start within 1300 ms"))) << qPrintable(reason);
+    unstickSources();
+    ASSERT_EQ(rig.open("[sources]\nchannel0=lumostucksrc\n"), 0) << rig.said();
     EXPECT_EQ(rig.grab(1, 0), 0) << rig.said();
 }
 

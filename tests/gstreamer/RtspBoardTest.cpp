@@ -72,6 +72,30 @@ TEST(RtspBoard, StreamsOverUdp)
     }
 }
 
+// Over TCP a server that goes away ends the stream: a live source's end is its loss (232), never a
+// replay, even with loop=1; Close and the next Open keep their bounds, however often it happens.
+TEST(RtspBoard, ServerLostOverTcpWithLoopIsALoss)
+{
+    RtspTestServer server;
+    ASSERT_TRUE(server.start());
+    const int port = server.port();
+    GstRig rig;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(rig.open(rtspSources(server) + "loop=1\n", kTiming), 0)
+            << "round " << round << ": " << rig.said();
+        ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
+        server.stop();
+        int32_t code = 0;
+        for (int grab = 0; grab < 5 && code == 0; ++grab)
+            code = rig.grab(1, 0);
+        EXPECT_EQ(code, GstError::SourceLost) << "round " << round << ": " << qPrintable(rig.errorReason());
+        const auto closing = Clock::now();
+        rig.board.Close();
+        EXPECT_LT(Clock::now() - closing, std::chrono::seconds(1)) << "round " << round;
+        ASSERT_TRUE(server.start(port));
+    }
+}
+
 // A server that is not there fails Open with GStreamer's own reason, not a hang.
 TEST(RtspBoard, NoServerFailsOpen)
 {

@@ -36,7 +36,7 @@ GstElementClass* g_parentClass = nullptr;
 
 GstStateChangeReturn changeState(GstElement* element, GstStateChange transition)
 {
-    if (transition == GST_STATE_CHANGE_PAUSED_TO_READY) {
+    if (transition == GST_STATE_CHANGE_PAUSED_TO_READY || transition == GST_STATE_CHANGE_READY_TO_PAUSED) {
         std::unique_lock lock(stuck().mutex);
         stuck().changed.wait_for(lock, kLongestHang, [] { return !stuck().stuck; });
     }
@@ -51,7 +51,7 @@ void stuckSourceInit(GTypeInstance* instance, gpointer)
 void stuckSourceClassInit(gpointer klass, gpointer)
 {
     g_parentClass = GST_ELEMENT_CLASS(g_type_class_peek_parent(klass));
-    describeSourceBin(klass, "Stuck source", "A test source whose stop hangs while told to");
+    describeSourceBin(klass, "Stuck source", "A test source whose start and stop hang while told to");
     GST_ELEMENT_CLASS(klass)->change_state = changeState;
 }
 
