@@ -11,7 +11,9 @@ build="${2:-build/fuzz}"
 cmake --preset fuzz -B "$build" ${LUMO_WERROR:+-DLUMO_WERROR=$LUMO_WERROR} >/dev/null
 cmake --build "$build" --target board_config_fuzz
 mkdir -p "$build/corpus" "$build/artifacts"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# GLib is built without frame pointers: its allocations are walked in full, so that their
+# one-time leaks meet the suppressions.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 # A grab of the largest board allowed takes well under a second; 20 s means a hang. The memory

@@ -1,16 +1,20 @@
 // Arbitrary bytes as a board's .ini file, through the whole configuration path: the reader, the
-// backend choice, the camera and GStreamer boards' parsers (no camera or source is opened), and
+// backend choice, the camera and GStreamer boards' parsers and the GStreamer board's checks of
+// every description (the pipeline is built, never started: no camera or source is opened), and
 // the simulated board's parser and Open, then bind, grab in every trigger mode, close. Every input must end
 // in an error code with a one-line reason or a working board; the sanitizers and libFuzzer's timeout and
 // memory limits catch the rest.
 #include "BackendChoice.h"
 #include "CameraConfigParser.h"
 #include "ComponentError.h"
+#include "ElementWalk.h"
 #include "GstConfigParser.h"
+#include "GstRuntime.h"
 #include "ImageBuffer.h"
 #include "IniFileReader.h"
 #include "JumpingClock.h"
 #include "SimulatedBoard.h"
+#include "SourcePipeline.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +58,26 @@ template <typename Call> void tolerate(Call&& call)
     }
 }
 
+// A description that passes the board's checks holds no element that writes or sends: no sink
+// but the board's own, no encoder, muxer or payloader. The checks are an allow-list; this is
+// what they must never let through, judged by the elements' classes alone.
+void checkBuiltPipeline(GstElement* pipeline)
+{
+    forEachElement(pipeline, [](GstElement* element) {
+        GstElementFactory* factory = gst_element_get_factory(element);
+        const char* klass
+            = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : "";
+        const QString name = factory ? QString::fromUtf8(GST_OBJECT_NAME(factory)) : QString();
+        const QString kind = QString::fromUtf8(klass ? klass : "");
+        const bool ours = name == QLatin1String("appsink")
+            && QString::fromUtf8(GST_OBJECT_NAME(element)) == QLatin1String("sink");
+        if ((kind.contains(QLatin1String("Sink")) && !ours) || kind.contains(QLatin1String("Encoder"))
+            || kind.contains(QLatin1String("Muxer")) || kind.contains(QLatin1String("Payloader"))
+            || name == QLatin1String("tee") || name == QLatin1String("identity"))
+            std::abort();
+    });
+}
+
 // A refusal always says why, in one line; a good file says nothing.
 void checkReason(int32_t code, const QString& reason)
 {
@@ -79,6 +103,15 @@ void chooseAndParse(const QString& path)
     const Outcome sources = GstConfigParser::parse(file, c);
     checkReason(sources.code, sources.reason);
     if (sources.code == 0) {
+        // Each description is parsed and checked as Open would, and nothing is started.
+        QString why;
+        if (GstRuntime::ensure(why)) {
+            SourcePipeline pipeline(c);
+            const Outcome built = pipeline.build();
+            checkReason(built.code, built.reason);
+            if (built.code == 0)
+                checkBuiltPipeline(pipeline.element());
+        }
         const bool anySource
             = std::any_of(c.sources.begin(), c.sources.end(), [](const QString& s) { return !s.isEmpty(); });
         if (!anySource || c.width < 1 || c.height < 1

@@ -48,6 +48,16 @@ Outcome GstBoardBackend::open(const IniFile& file, BoardDescription& description
         return { GstError::GStreamerUnavailable,
             QStringLiteral("GStreamer could not be initialised: %1").arg(why) };
     m_config = config;
+    try {
+        return start(description);
+    } catch (const std::bad_alloc&) {
+        m_release.release(std::move(m_pipeline), kCloseBound);
+        return { GstError::OpenMemoryBound, QStringLiteral("no memory left to build the sources' pipeline") };
+    }
+}
+
+Outcome GstBoardBackend::start(BoardDescription& description)
+{
     m_pipeline = std::make_unique<SourcePipeline>(m_config);
     const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::microseconds(m_config.startTimeoutUs))
@@ -116,6 +126,10 @@ GstBoardBackend::Choice GstBoardBackend::choose(const std::vector<int>& sourced,
         const FrameStore::Channel& c = channels[static_cast<size_t>(channel)];
         if (c.failure == FrameStore::Failure::Refused) {
             choice.outcome = { GstError::ElementRefusedRunning, c.message };
+            return choice;
+        }
+        if (c.failure == FrameStore::Failure::Memory) {
+            choice.outcome = { GstError::MemoryBound, c.message };
             return choice;
         }
         if (c.failure != FrameStore::Failure::None) {

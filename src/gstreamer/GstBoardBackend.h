@@ -40,6 +40,9 @@ public:
     int64_t grabBoundUs(const BoardSettings& settings) const override;
 
 private:
+    // Builds and starts the pipeline of m_config.
+    Outcome start(BoardDescription& description);
+
     struct Choice {
         Outcome outcome;
         std::vector<FrameStore::Stored> chosen;

@@ -66,7 +66,13 @@ Outcome PipelineRelease::start(std::unique_ptr<SourcePipeline>& pipeline, std::c
     job->pipeline = std::move(pipeline);
     joinFinished();
     std::thread starting([job, state = m_state] {
-        Outcome outcome = job->pipeline->start();
+        Outcome outcome;
+        // No exception may end the thread, and so the program.
+        try {
+            outcome = job->pipeline->start();
+        } catch (const std::bad_alloc&) {
+            outcome = { GstError::OpenMemoryBound, QStringLiteral("no memory left to start the sources") };
+        }
         std::unique_ptr<SourcePipeline> abandoned;
         {
             std::lock_guard lock(job->mutex);

@@ -38,8 +38,20 @@ QString factoryName(GstElement* element)
 
 GstFlowReturn onNewSample(GstAppSink* sink, gpointer data)
 {
-    GreyOutput::deliver(sink, contextOf(data));
-    return GST_FLOW_OK;
+    BranchContext& context = contextOf(data);
+    // An exception must not cross GStreamer's C frames; a frame the program has no memory for
+    // stops the channel with a code.
+    try {
+        GreyOutput::deliver(sink, context);
+        return GST_FLOW_OK;
+    } catch (const std::bad_alloc&) {
+        context.store->fail(context.channel, FrameStore::Failure::Memory,
+            QStringLiteral("channel %1: no memory left for a frame of %2 x %3")
+                .arg(context.channel)
+                .arg(context.width)
+                .arg(context.height));
+        return GST_FLOW_ERROR;
+    }
 }
 
 void restartSource(GstElement* sink, gpointer data)
@@ -240,7 +252,7 @@ Outcome SourceChannel::parseText(const QByteArray& text, const QString& descript
         text.constData(), FALSE, context, GST_PARSE_FLAG_FATAL_ERRORS, &error);
     Outcome outcome;
     if (!bin || error) {
-        const QString message = QString::fromUtf8(error ? error->message : "no element");
+        const QString message = QString::fromUtf8(error ? error->message : "no element").simplified();
         if (error && error->domain == GST_PARSE_ERROR && error->code == GST_PARSE_ERROR_NO_SUCH_ELEMENT) {
             QStringList missing;
             if (gchar** names = gst_parse_context_get_missing_elements(context)) {

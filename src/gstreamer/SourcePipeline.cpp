@@ -35,7 +35,7 @@ GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
         const int channel = GST_IS_ELEMENT(GST_MESSAGE_SRC(message))
             ? SourceChannel::channelOf(GST_ELEMENT(GST_MESSAGE_SRC(message)))
             : -1;
-        QString text = QString::fromUtf8(error->message);
+        QString text = QString::fromUtf8(error->message).simplified();
         if (!details.isEmpty())
             text += QStringLiteral(" (%1)").arg(details.simplified().left(400));
         store.fail(channel, kindOf(error, details), text);

@@ -28,12 +28,15 @@ public:
     // Builds every channel's branch, starts the pipeline and waits for each source's first
     // frame, at most the configuration's start timeout.
     Outcome start();
+    // Builds every channel's branch, checked as start() checks it, without starting anything.
+    Outcome build();
+    // The pipeline built, or null.
+    GstElement* element() const { return m_pipeline; }
     FrameStore& store() { return *m_store; }
     // Sends the exposure to every source with a control for it; true when one took it.
     bool setExposure(int32_t microseconds);
 
 private:
-    Outcome build();
     Outcome waitForFirstFrames();
 
     GstConfig m_config;

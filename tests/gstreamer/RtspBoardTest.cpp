@@ -19,8 +19,8 @@ QByteArray rtspSources(const RtspTestServer& server)
 }
 
 // Two channels stream from a loopback RTSP server; the server switched off mid-run is found
-// within the grab's bound and reported with the documented code; once the server is back, a
-// new Open works.
+// within the grab's bound and reported as the loss it is; once the server is back, a new Open
+// works.
 TEST(RtspBoard, ServerLostAndBack)
 {
     RtspTestServer server;
@@ -47,8 +47,7 @@ TEST(RtspBoard, ServerLostAndBack)
         code = rig.grab(2, 0);
         EXPECT_LT(Clock::now() - grabStart, std::chrono::milliseconds(1000 + 1500));
     }
-    EXPECT_TRUE(code == GstError::SourceLost || code == GstError::NoFrame || code == GstError::EndOfStream)
-        << code;
+    EXPECT_EQ(code, GstError::SourceLost) << qPrintable(rig.errorReason());
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
     rig.board.Close();
 
@@ -94,6 +93,23 @@ TEST(RtspBoard, ServerLostOverTcpWithLoopIsALoss)
         EXPECT_LT(Clock::now() - closing, std::chrono::seconds(1)) << "round " << round;
         ASSERT_TRUE(server.start(port));
     }
+}
+
+// Over UDP too, a server that goes away is a loss.
+TEST(RtspBoard, ServerLostOverUdpIsALoss)
+{
+    RtspTestServer server;
+    ASSERT_TRUE(server.start());
+    GstRig rig;
+    const QByteArray source = "rtspsrc location=" + server.url().toUtf8() + " latency=0 ! decodebin";
+    ASSERT_EQ(rig.open("[sources]\nchannel0=" + source + "\n", kTiming), 0) << rig.said();
+    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
+    server.stop();
+    // Frames already on their way may still come.
+    int32_t code = 0;
+    for (int grab = 0; grab < 5 && code == 0; ++grab)
+        code = rig.grab(1, 0);
+    EXPECT_EQ(code, GstError::SourceLost) << qPrintable(rig.errorReason());
 }
 
 // A server that is not there fails Open with GStreamer's own reason, not a hang.
