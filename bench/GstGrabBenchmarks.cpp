@@ -1,7 +1,10 @@
-// One grab of four GStreamer test-source channels (the pairs 0-1 and 2-3) through the board front
-// end, measured on the calling thread: the conversion of every frame to the board's grey runs on
-// GStreamer's streaming threads, so what a grab costs the window is picking each channel's newest
-// frame and the front end's software stage over it (offset and 1-bit plane, as the settings ask).
+// Grabs of four GStreamer test-source channels (the pairs 0-1 and 2-3) through the board front
+// end. BM_GstGrab measures the calling thread: the conversion of every frame to the board's grey
+// runs on GStreamer's streaming threads, so what a grab costs the window is picking each
+// channel's newest frame and the front end's software stage over it (offset and 1-bit plane, as
+// the settings ask). BM_GstGrabLive measures the whole process, streaming threads included,
+// against the same sources into fakesink (BM_GstFakesinkLive): what the board adds to what the
+// sources cost anyway, and whether it keeps up with them.
 #include "BenchArguments.h"
 #include "GstBoard.h"
 #include "ImageBuffer.h"
@@ -9,9 +12,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <gst/gst.h>
+#include <mutex>
+#include <sys/resource.h>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 double threadSeconds()
 {
@@ -20,63 +30,247 @@ double threadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// User and system time of every thread of the process, GStreamer's included.
+double processSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A live test source of the given size in I420, the format most cameras and decoders give.
+QByteArray liveSource(int width, int height)
+{
+    return "videotestsrc is-live=true ! video/x-raw,format=I420,width=" + QByteArray::number(width)
+        + ",height=" + QByteArray::number(height);
+}
+
+// The GStreamer board opened on four channels of one source description at the given size,
+// the four images bound and the pairs 0-1 and 2-3 to grab (the most one Grab captures is a pair).
+class FourChannelBoard {
+public:
+    FourChannelBoard(int width, int height, const QByteArray& source)
+    {
+        QByteArray text = "[board]\nbackend=gstreamer\nwidth=" + QByteArray::number(width)
+            + "\nheight=" + QByteArray::number(height) + "\n[sources]\n";
+        for (int channel = 0; channel < 4; ++channel)
+            text += "channel" + QByteArray::number(channel) + "=" + source + "\n";
+        const QString path = m_folder.filePath(QStringLiteral("board.ini"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            m_problem = "cannot write the configuration";
+            return;
+        }
+        file.close();
+        // Not logged: a failure ends the run with the board's last reason.
+        board.setReasonSink([](const QString&) {});
+        board.ConfFilePath(path);
+        board.Open();
+        if (code() != 0) {
+            m_problem = board.lastReason().toStdString();
+            return;
+        }
+        for (int32_t channel = 0; channel < 4; ++channel) {
+            board.SetupImage(channel, images[static_cast<size_t>(channel)]);
+            board.AttachImage(channel, images[static_cast<size_t>(channel)]);
+        }
+        board.SetChannelMode(2);
+    }
+    FourChannelBoard(const FourChannelBoard&) = delete;
+    FourChannelBoard& operator=(const FourChannelBoard&) = delete;
+    ~FourChannelBoard() { board.Close(); }
+
+    // Empty once the board is open.
+    const std::string& problem() const { return m_problem; }
+    // Grabs the pair 0-1, then the pair 2-3; false (and the board's reason in problem()) when a
+    // grab failed.
+    bool grabAll()
+    {
+        for (int32_t pair : { 0, 2 }) {
+            board.SelectChannel(pair);
+            board.Grab();
+            if (code() != 0) {
+                m_problem = board.lastReason().toStdString();
+                return false;
+            }
+        }
+        benchmark::DoNotOptimize(images[3].frame().get());
+        return true;
+    }
+
+private:
+    int32_t code()
+    {
+        int32_t code = 0;
+        board.GetErrorCode(code);
+        return code;
+    }
+
+    QTemporaryDir m_folder;
+    std::string m_problem;
+    // Before the board, which holds them until it goes.
+    std::array<ImageBuffer, 4> images;
+    GstBoard board;
+};
+
 void BM_GstGrab(benchmark::State& state)
 {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
-    QTemporaryDir folder;
-    QByteArray text = "[board]\nbackend=gstreamer\nwidth=" + QByteArray::number(width)
-        + "\nheight=" + QByteArray::number(height) + "\n[sources]\n";
-    for (int channel = 0; channel < 4; ++channel)
-        text += "channel" + QByteArray::number(channel) + "=videotestsrc is-live=true pattern=white\n";
-    const QString path = folder.filePath(QStringLiteral("board.ini"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
-        state.SkipWithError("cannot write the configuration");
+    FourChannelBoard board(width, height, "videotestsrc is-live=true pattern=white");
+    if (!board.problem().empty()) {
+        state.SkipWithError(board.problem().c_str());
         return;
     }
-    file.close();
-    // Before the board, which holds them until it goes.
-    std::array<ImageBuffer, 4> images;
-    GstBoard board;
-    // Not logged: a failure ends the run with the board's last reason.
-    board.setReasonSink([](const QString&) {});
-    board.ConfFilePath(path);
-    board.Open();
-    int32_t code = 0;
-    board.GetErrorCode(code);
-    if (code != 0) {
-        state.SkipWithError(board.lastReason().toStdString().c_str());
-        return;
-    }
-    for (int32_t channel = 0; channel < 4; ++channel) {
-        board.SetupImage(channel, images[static_cast<size_t>(channel)]);
-        board.AttachImage(channel, images[static_cast<size_t>(channel)]);
-    }
-    // The most one Grab captures is a pair, so the four channels are the pairs 0-1 and 2-3.
-    board.SetChannelMode(2);
     for (auto _ : state) {
         // The wait for the next frame costs the calling thread nothing; only its own work counts.
         const double start = threadSeconds();
-        for (int32_t pair : { 0, 2 }) {
-            board.SelectChannel(pair);
-            board.Grab();
-            board.GetErrorCode(code);
-            if (code != 0)
-                break;
-        }
+        const bool grabbed = board.grabAll();
         state.SetIterationTime(threadSeconds() - start);
-        if (code != 0) {
-            state.SkipWithError(board.lastReason().toStdString().c_str());
+        if (!grabbed) {
+            state.SkipWithError(board.problem().c_str());
             break;
         }
-        benchmark::DoNotOptimize(images[3].frame().get());
     }
     state.SetBytesProcessed(state.iterations() * 4 * int64_t { width } * height);
-    board.Close();
 }
 // Each grab waits for the sources' next frame (30 per second), so the count is fixed rather
 // than found from the tiny time measured.
 BENCHMARK(BM_GstGrab)->Apply(imageSizes)->UseManualTime()->Iterations(20);
+
+// Two seconds of frames at the sources' 30 per second.
+constexpr int kLiveGrabs = 60;
+
+// The board grabbing four live sources as fast as they give frames, in trigger mode 0 (each grab
+// waits for frames no grab delivered before). Its time is the process's CPU time per grab of
+// all four channels; grabs_per_s is the wall-clock rate, 30 when the board keeps up.
+void BM_GstGrabLive(benchmark::State& state)
+{
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    FourChannelBoard board(width, height, liveSource(width, height));
+    // The first grab waits for the pipeline's start.
+    if (!board.problem().empty() || !board.grabAll()) {
+        state.SkipWithError(board.problem().c_str());
+        return;
+    }
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        const double cpu = processSeconds();
+        const bool grabbed = board.grabAll();
+        state.SetIterationTime(processSeconds() - cpu);
+        if (!grabbed) {
+            state.SkipWithError(board.problem().c_str());
+            break;
+        }
+    }
+    state.counters["grabs_per_s"] = static_cast<double>(state.iterations()) / secondsSince(start);
+}
+BENCHMARK(BM_GstGrabLive)->Args({ 2048, 2048 })->UseManualTime()->Iterations(kLiveGrabs);
+
+// Counts the buffers that reach each of the fakesinks, for the benchmark to wait on.
+class SinkCounter {
+public:
+    void attach(GstElement* sink, size_t index)
+    {
+        m_slots[index] = { this, index };
+        GstPad* pad = gst_element_get_static_pad(sink, "sink");
+        gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, onBuffer, &m_slots[index], nullptr);
+        gst_object_unref(pad);
+    }
+    // Waits until every sink has had a buffer after the ones counted at the last call; false
+    // when one stays silent for a second.
+    bool waitForEach()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const bool arrived = m_arrived.wait_for(lock, std::chrono::seconds(1), [this] {
+            for (size_t i = 0; i < m_counts.size(); ++i)
+                if (m_counts[i] <= m_seen[i])
+                    return false;
+            return true;
+        });
+        m_seen = m_counts;
+        return arrived;
+    }
+
+private:
+    struct Slot {
+        SinkCounter* counter = nullptr;
+        size_t index = 0;
+    };
+    static GstPadProbeReturn onBuffer(GstPad*, GstPadProbeInfo*, gpointer data)
+    {
+        const auto* slot = static_cast<const Slot*>(data);
+        {
+            const std::lock_guard<std::mutex> lock(slot->counter->m_mutex);
+            ++slot->counter->m_counts[slot->index];
+        }
+        slot->counter->m_arrived.notify_one();
+        return GST_PAD_PROBE_OK;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::array<uint64_t, 4> m_counts {};
+    std::array<uint64_t, 4> m_seen {};
+    std::array<Slot, 4> m_slots {};
+};
+
+// The same four live sources in one pipeline of this process, each into fakesink (what
+// gst-launch-1.0 SOURCE ! fakesink costs), for as many frame periods as BM_GstGrabLive grabs:
+// each iteration waits until every source has given a new frame. Its time is the process's CPU
+// time per frame period.
+void BM_GstFakesinkLive(benchmark::State& state)
+{
+    const auto width = static_cast<int>(state.range(0));
+    const auto height = static_cast<int>(state.range(1));
+    gst_init(nullptr, nullptr);
+    QByteArray launch;
+    for (int channel = 0; channel < 4; ++channel)
+        launch += liveSource(width, height) + " ! fakesink sync=true name=sink" + QByteArray::number(channel)
+            + " ";
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(launch.constData(), &error);
+    if (!pipeline || error) {
+        state.SkipWithError(error ? error->message : "the pipeline does not parse");
+        g_clear_error(&error);
+        if (pipeline)
+            gst_object_unref(pipeline);
+        return;
+    }
+    SinkCounter counter;
+    for (size_t channel = 0; channel < 4; ++channel) {
+        GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), ("sink" + std::to_string(channel)).c_str());
+        counter.attach(sink, channel);
+        gst_object_unref(sink);
+    }
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    if (!counter.waitForEach()) {
+        state.SkipWithError("a source gave no frame");
+    } else {
+        const Clock::time_point start = Clock::now();
+        for (auto _ : state) {
+            const double cpu = processSeconds();
+            const bool arrived = counter.waitForEach();
+            state.SetIterationTime(processSeconds() - cpu);
+            if (!arrived) {
+                state.SkipWithError("a source stopped giving frames");
+                break;
+            }
+        }
+        state.counters["frames_per_s"] = static_cast<double>(state.iterations()) / secondsSince(start);
+    }
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+}
+BENCHMARK(BM_GstFakesinkLive)->Args({ 2048, 2048 })->UseManualTime()->Iterations(kLiveGrabs);
 
 } // namespace

@@ -36,7 +36,10 @@ def targets: [
   ["save_disk_per_cvimwrite_2048", "BM_SaveOnDisk/2048/2048/real_time", "BM_CvImwriteOnDisk/2048/2048/real_time", null],
   # One grab of four GStreamer channels (bench/GstGrabBenchmarks.cpp) against copying their grey planes.
   ["gstgrab_640_per_memcpy", "BM_GstGrab/640/480/iterations:20/manual_time", "BM_MemcpyGrey/640/480", 2],
-  ["gstgrab_2048_per_memcpy", "BM_GstGrab/2048/2048/iterations:20/manual_time", "BM_MemcpyGrey/2048/2048", 2]
+  ["gstgrab_2048_per_memcpy", "BM_GstGrab/2048/2048/iterations:20/manual_time", "BM_MemcpyGrey/2048/2048", 2],
+  # The whole process grabbing four live 2048 x 2048 sources against the same sources into
+  # fakesink, CPU time per frame period (bench/GstGrabBenchmarks.cpp).
+  ["gstgrab_live_2048_per_fakesink", "BM_GstGrabLive/2048/2048/iterations:60/manual_time", "BM_GstFakesinkLive/2048/2048/iterations:60/manual_time", 1.5]
 ];
 medians as $m
 | targets[]

@@ -21,8 +21,6 @@ struct BranchContext : std::enable_shared_from_this<BranchContext> {
     GstElement* pipeline = nullptr;
     // The output of the operator's part (the bin holds it); a restart offsets its times.
     GstPad* output = nullptr;
-    // Written by the caps probe, read by the sink's callback; both streaming threads.
-    std::atomic<bool> studio { false };
     // Elements the description's bins have added while running (decodebin's decoders, ...).
     std::atomic<int> added { 0 };
     // Set before the pipeline is stopped: a source that ends then is not started again.

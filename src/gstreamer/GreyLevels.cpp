@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 std::array<uint8_t, 256> studioTable()
@@ -23,23 +27,52 @@ const std::array<uint8_t, 256>& table()
     return stretch;
 }
 
+// A row of side-by-side studio-range luma. A large source's every frame goes through here, so
+// SSE2 takes 16 samples a step: (luma - 16) x 255 / 219 rounded is (x x 9539 + 4096) >> 13 for
+// every x = luma - 16 in 0..239 (no x falls on a half, so there is no tie to break), made of a
+// high multiply of x << 4 by 9539 and an averaging shift; the pack clamps to 255.
+void stretchRow(const uint8_t* in, uint8_t* out, size_t width, const uint8_t* stretch)
+{
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i black = _mm_set1_epi8(16);
+    const __m128i scale = _mm_set1_epi16(9539);
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 <= width; x += 16) {
+        const __m128i luma = _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)), black);
+        const __m128i low
+            = _mm_avg_epu16(_mm_mulhi_epu16(_mm_slli_epi16(_mm_unpacklo_epi8(luma, zero), 4), scale), zero);
+        const __m128i high
+            = _mm_avg_epu16(_mm_mulhi_epu16(_mm_slli_epi16(_mm_unpackhi_epi8(luma, zero), 4), scale), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < width; ++x)
+        out[x] = stretch[in[x]];
+}
+
 } // namespace
 
 uint8_t GreyLevels::fromStudio(uint8_t luma) { return table()[luma]; }
 
 void GreyLevels::copy(
-    const uint8_t* in, int32_t stride, int32_t width, int32_t height, bool studio, uint8_t* out)
+    const uint8_t* in, int32_t stride, int32_t step, int32_t width, int32_t height, bool studio, uint8_t* out)
 {
     const auto w = static_cast<size_t>(width);
+    const auto s = static_cast<size_t>(step);
     const uint8_t* stretch = table().data();
     for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = in + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        const uint8_t* row = in + static_cast<ptrdiff_t>(y) * stride;
         uint8_t* target = out + static_cast<size_t>(y) * w;
-        if (!studio) {
+        if (s == 1 && studio)
+            stretchRow(row, target, w, stretch);
+        else if (s == 1)
             std::memcpy(target, row, w);
-            continue;
-        }
-        for (size_t x = 0; x < w; ++x)
-            target[x] = stretch[row[x]];
+        else if (studio)
+            for (size_t x = 0; x < w; ++x)
+                target[x] = stretch[row[x * s]];
+        else
+            for (size_t x = 0; x < w; ++x)
+                target[x] = row[x * s];
     }
 }

@@ -2,14 +2,20 @@
 
 #include <cstdint>
 
-// The board's grey levels from what GStreamer's converter delivers as GRAY8: a source in studio
-// range (YUV with black at 16 and white at 235) is stretched to 0..255; a full-range source
-// (grey, RGB, full-range YUV) is taken as it is.
+// The board's grey levels from a frame's luma: studio-range luma (black at 16, white at 235) is
+// stretched to 0..255; full-range luma and grey are taken as they are.
 class GreyLevels {
 public:
     // The full-range level of a studio-range luma: 16 and below is 0, 235 and above is 255.
     static uint8_t fromStudio(uint8_t luma);
-    // Copies width x height pixels from rows of stride bytes into packed rows of out.
+    // Copies width x height samples, one every `step` bytes along rows of `stride` bytes (step 2
+    // for the luma of packed 4:2:2 YUV), into packed rows of out.
+    static void copy(const uint8_t* in, int32_t stride, int32_t step, int32_t width, int32_t height,
+        bool studio, uint8_t* out);
+    // The same for samples side by side (step 1).
     static void copy(
-        const uint8_t* in, int32_t stride, int32_t width, int32_t height, bool studio, uint8_t* out);
+        const uint8_t* in, int32_t stride, int32_t width, int32_t height, bool studio, uint8_t* out)
+    {
+        copy(in, stride, 1, width, height, studio, out);
+    }
 };
