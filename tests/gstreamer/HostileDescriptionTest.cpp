@@ -189,9 +189,9 @@ TEST(AllowedDescriptions, OpenOrFailOnlyForWantOfTheirSource)
         { "filesrc location=missing.png ! pngdec", GstError::SourceNotStarted },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(
-            rig.open(QByteArray("[sources]\nchannel0=") + c.description + "\n", "start_timeout_us=300000\n"),
-            c.code)
+        const QByteArray file = QByteArray("[sources]\nchannel0=") + c.description + "\n";
+        // Those that cannot start wait out a short timeout; the others start as any would.
+        EXPECT_EQ(c.code == 0 ? rig.open(file) : rig.open(file, "start_timeout_us=300000\n"), c.code)
             << c.description << ": " << qPrintable(rig.errorReason());
     }
 }
