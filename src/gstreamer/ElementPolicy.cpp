@@ -12,20 +12,6 @@
 
 namespace {
 
-QString factoryName(GstElement* element)
-{
-    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
-    return factory ? QString::fromUtf8(GST_OBJECT_NAME(factory)) : QString();
-}
-
-QString klassOf(GstElement* element)
-{
-    GstElementFactory* factory = element ? gst_element_get_factory(element) : nullptr;
-    const char* klass
-        = factory ? gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
-    return QString::fromUtf8(klass ? klass : "");
-}
-
 QString stringProperty(GstElement* element, const char* name)
 {
     if (!g_object_class_find_property(G_OBJECT_GET_CLASS(element), name))
@@ -264,21 +250,13 @@ QString internalRefusal(GstElement* element)
 
 bool insideOwnInternals(GstElement* parent)
 {
-    GstObject* object = parent ? GST_OBJECT(gst_object_ref(parent)) : nullptr;
-    bool inside = false;
-    while (object && !inside) {
-        if (GST_IS_ELEMENT(object)) {
-            const ElementRules::Rule* rule
-                = ElementRules::find(factoryName(GST_ELEMENT(object)), klassOf(GST_ELEMENT(object)));
-            inside = rule && rule->ownInternals;
-        }
-        GstObject* up = gst_object_get_parent(object);
-        gst_object_unref(object);
-        object = up;
-    }
-    if (object)
-        gst_object_unref(object);
-    return inside;
+    return parent && findUpwards(GST_OBJECT(parent), [](GstObject* object) {
+        if (!GST_IS_ELEMENT(object))
+            return false;
+        const ElementRules::Rule* rule
+            = ElementRules::find(factoryName(GST_ELEMENT(object)), klassOf(GST_ELEMENT(object)));
+        return rule && rule->ownInternals;
+    });
 }
 
 } // namespace

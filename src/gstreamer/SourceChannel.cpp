@@ -30,12 +30,6 @@ void releaseClosure(gpointer data, GClosure*) { release(data); }
 
 BranchContext& contextOf(gpointer data) { return **static_cast<ContextRef*>(data); }
 
-QString factoryName(GstElement* element)
-{
-    GstElementFactory* factory = gst_element_get_factory(element);
-    return factory ? QString::fromUtf8(GST_OBJECT_NAME(factory)) : QString();
-}
-
 GstFlowReturn onNewSample(GstAppSink* sink, gpointer data)
 {
     BranchContext& context = contextOf(data);
@@ -192,17 +186,12 @@ SourceChannel::~SourceChannel()
 
 int SourceChannel::channelOf(GstElement* element)
 {
-    GstObject* object = GST_OBJECT(gst_object_ref(element));
     int channel = -1;
-    while (object && channel < 0) {
+    findUpwards(GST_OBJECT(element), [&](GstObject* object) {
         if (gpointer mark = g_object_get_data(G_OBJECT(object), kChannelKey))
             channel = GPOINTER_TO_INT(mark) - 1;
-        GstObject* parent = gst_object_get_parent(object);
-        gst_object_unref(object);
-        object = parent;
-    }
-    if (object)
-        gst_object_unref(object);
+        return channel >= 0;
+    });
     return channel;
 }
 
