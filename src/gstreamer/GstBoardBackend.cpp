@@ -1,5 +1,6 @@
 #include "GstBoardBackend.h"
 
+#include "DescriptorBudget.h"
 #include "FramePairing.h"
 #include "GstConfigParser.h"
 #include "GstError.h"
@@ -43,6 +44,11 @@ Outcome GstBoardBackend::open(const IniFile& file, BoardDescription& description
             QStringLiteral("the sources of the last Open are still being let go after %1 ms (a device "
                            "that no longer answers?)")
                 .arg(kReleaseBound.count()) };
+    int sourced = 0;
+    for (const QString& source : config.sources)
+        sourced += source.isEmpty() ? 0 : 1;
+    if (const QString shortfall = DescriptorBudget::shortfall(sourced); !shortfall.isEmpty())
+        return { GstError::SourceNotStarted, shortfall };
     QString why;
     if (!GstRuntime::ensure(why))
         return { GstError::GStreamerUnavailable,

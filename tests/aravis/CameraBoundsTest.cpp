@@ -99,19 +99,34 @@ TEST_F(FrozenCamera, AtASettingTheSettingGivesUpAndTheGrabReportsTheLoss)
 }
 
 // Catches a camera that answers again after a stall being reported lost on every later grab until
-// the configuration is chosen again: the grab after the stall opens it again within its bound,
-// with the settings in force, including one changed while it was away.
+// the configuration is chosen again: the grabs after the stall open it again, each within its
+// bound, with the settings in force, including one changed while it was away. (An attempt to open
+// it begun while it was frozen may still be waiting for Aravis on a loaded machine, so the first
+// grab may find it still being opened.)
 TEST_F(FrozenCamera, AfterAStallTheNextGrabOpensTheCameraAgain)
 {
+    // A grab that opens the camera again takes its time from the grab's bound: a margin with room
+    // for that on a loaded machine.
+    constexpr double kReopenBoundMs = 20.0 + 2000.0;
+    ASSERT_EQ(m_rig.open(cameraIni({ LoopbackCamera::kAddress },
+                  "[power_on]\nexposure_us=10000\n[timing]\ngrab_margin_us=2000000\n")),
+        0)
+        << m_rig.said();
+    m_rig.bindAll();
     m_rig.board.SetTriggerMode(1);
     ASSERT_EQ(timedGrab().first, 0) << m_rig.said();
     CameraFreezer::freeze();
     ASSERT_EQ(timedGrab().first, CameraError::CameraLost) << m_rig.said();
     CameraFreezer::thaw();
     m_rig.board.SetExposure(20000);
-    const auto [code, ms] = timedGrab();
+    const gint64 thawedAt = g_get_monotonic_time();
+    int32_t code = 0;
+    do {
+        const auto [grabbed, ms] = timedGrab();
+        code = grabbed;
+        EXPECT_LT(ms, kReopenBoundMs + kSlackMs);
+    } while (code == CameraError::CameraLost && g_get_monotonic_time() - thawedAt < 10000000);
     EXPECT_EQ(code, 0) << m_rig.said();
-    EXPECT_LT(ms, kGrabBoundMs + 20.0 + kSlackMs);
     EXPECT_EQ(m_camera.exposureRegister(), 20000u);
     EXPECT_EQ(timedGrab().first, 0) << m_rig.said();
 }

@@ -26,8 +26,8 @@ public:
     // Puts the camera back on the network after stop(), as a cable plugged in again.
     void start(const QString& genicam = {})
     {
-        // Another test process may still hold the port for a moment (a run of other builds'
-        // tests); it is waited for, boundedly.
+        // Where the tests share the machine's network (no namespace of their own), another test
+        // process may still hold the port for a moment; it is waited for, boundedly.
         for (int attempt = 0; attempt < 50 && !running(); ++attempt) {
             stop();
             if (attempt > 0)
