@@ -12,7 +12,7 @@ TEST(SmallFileSystem, MountsATmpfsOfItsOwnForTheTest)
     QString whyNot;
     if (!SmallFileSystem::available(whyNot))
         GTEST_SKIP() << qPrintable(whyNot);
-    if (!SmallFileSystem::runHere(64 * 1024))
+    if (!SmallFileSystem::runHere(int64_t { 64 } * 1024))
         return;
     const QStorageInfo storage(SmallFileSystem::folder());
     EXPECT_EQ(storage.fileSystemType(), QByteArray("tmpfs"));
