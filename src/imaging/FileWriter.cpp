@@ -1,18 +1,23 @@
 #include "FileWriter.h"
 
+#include "AtomicFile.h"
 #include "ComponentError.h"
+#include "FileSystemCalls.h"
 #include "FrameImages.h"
 #include "ImageFileFormat.h"
 #include "LumoImage.h"
+#include "SaveFailure.h"
+#include "TargetFolder.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <exception>
+#include <sys/stat.h>
 
 namespace {
 
@@ -21,55 +26,44 @@ namespace {
     throw ComponentError(number, QStringLiteral("%1: %2").arg(what, QDir::toNativeSeparators(path)));
 }
 
-int32_t numberOf(QFileDevice::FileError error, int systemError = 0)
+// Encoded in memory first, so that the file gets one large write instead of one per 16 KiB of a
+// file buffer; the kernel's fixed cost per write dominated the saving of small images.
+QByteArray encoded(const QImage& image, const QByteArray& format, const QString& path)
 {
-    // Qt reports a full disk as a plain write error; the system's code tells it apart.
-    if (systemError == ENOSPC || systemError == EDQUOT)
-        return ErrorNumber::DiskFull;
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return ErrorNumber::PermissionDenied;
-    case QFileDevice::ResourceError:
-        return ErrorNumber::DiskFull;
-    case QFileDevice::WriteError:
-        return ErrorNumber::DeviceIO;
-    default:
-        return ErrorNumber::FileAccess;
-    }
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(image.sizeInBytes()) + 2048);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        fail(ErrorNumber::InternalError,
+            QStringLiteral("Cannot encode the image (%1)").arg(writer.errorString()), path);
+    return bytes;
 }
 
-// Qt's device error text is often "Unknown error" after a failed write; the system's text is not.
-// A short write (the file size limit, a disk filling up midway) leaves Qt's error unset, while
-// errno, cleared before the call, still holds the system's reason.
-[[noreturn]] void failWriting(
-    const QString& what, const QSaveFile& file, const QString& qtReason, int systemError)
+// The file a link names is the one written, as an editor would write it; a dangling link names
+// the file to be made.
+QString linkedFile(const QString& link)
 {
-    const QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : qtReason;
-    fail(numberOf(file.error(), systemError), QStringLiteral("%1 (%2)").arg(what, reason), file.fileName());
-}
-
-void commit(QSaveFile& file)
-{
-    errno = 0;
-    if (!file.commit())
-        failWriting(QStringLiteral("Cannot complete the file"), file, file.errorString(), errno);
-}
-
-// Starts the disk writing the file's data now, without waiting: the sync at EndSet then finds it
-// done or on its way, and the blocks of every file of the set are allocated before the first
-// sync commits the file system's journal, which the later syncs then need not do again.
-void startWriteback(QSaveFile& file)
-{
-#if defined(__linux__)
-    static_cast<void>(::sync_file_range(file.handle(), 0, 0, SYNC_FILE_RANGE_WRITE));
-#else
-    static_cast<void>(file);
-#endif
+    QFileInfo target(link);
+    for (int depth = 0; depth < 40 && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    return target.isSymLink() ? link : target.absoluteFilePath();
 }
 
 } // namespace
 
-FileWriter::FileWriter() = default;
+FileWriter::FileWriter()
+    : FileWriter(FileSystemCalls::system())
+{
+}
+
+FileWriter::FileWriter(FileSystemCalls& calls)
+    : m_calls(calls)
+    , m_sweep(calls)
+{
+}
+
 FileWriter::~FileWriter() = default;
 
 void FileWriter::FilePath(const QString& path) { m_path = path; }
@@ -77,71 +71,125 @@ void FileWriter::FilePath(const QString& path) { m_path = path; }
 void FileWriter::BeginSet()
 {
     m_pending.clear();
+    m_setFolders.clear();
     m_inSet = true;
 }
 
 void FileWriter::EndSet()
 {
     m_inSet = false;
-    // Taken out first, so that a failing commit leaves nothing pending: the files after it are
-    // discarded with their temporaries.
-    const auto pending = std::move(m_pending);
+    // Taken out first, so that a failure leaves nothing pending for the next set.
+    std::vector<std::unique_ptr<AtomicFile>> pending = std::move(m_pending);
     m_pending.clear();
-    for (const auto& file : pending)
-        commit(*file);
+    m_setFolders.clear();
+    putInPlace(std::move(pending));
 }
 
 void FileWriter::SaveImage(LumoImage& image)
 {
-    checkTarget();
+    if (m_path.isEmpty())
+        throw ComponentError(ErrorNumber::BadFileName, QStringLiteral("No file path has been set"));
     // The frame is held here until the file is written, since a BMP image may share its planes.
     const auto frame = image.frame();
     const QByteArray format = imageFileFormatFor(m_path);
+    std::unique_ptr<AtomicFile> file = createFile();
     const QImage picture = !frame ? QImage() : format == "bmp" ? bmpImage(*frame) : toQImage(*frame);
     if (picture.isNull())
         fail(ErrorNumber::InternalError, QStringLiteral("The image holds no consistent picture to save"),
             m_path);
-    write(picture, format);
-}
-
-void FileWriter::checkTarget() const
-{
-    if (m_path.isEmpty())
-        throw ComponentError(ErrorNumber::BadFileName, QStringLiteral("No file path has been set"));
-    const QFileInfo target(m_path);
-    if (!target.absoluteDir().exists())
-        fail(ErrorNumber::PathNotFound, QStringLiteral("Path not found"), target.absolutePath());
-    if (target.isDir())
-        fail(ErrorNumber::FileAccess, QStringLiteral("A folder is in the way of the file"), m_path);
-}
-
-void FileWriter::write(const QImage& image, const QByteArray& format)
-{
-    auto file = std::make_unique<QSaveFile>(m_path);
-    if (!file->open(QIODevice::WriteOnly))
-        fail(numberOf(file->error()), QStringLiteral("Cannot create the file (%1)").arg(file->errorString()),
-            m_path);
-    // Encoded in memory first, so that the file gets one large write instead of one per 16 KiB
-    // of Qt's file buffer; the kernel's fixed cost per write dominated the saving of small images.
-    QByteArray encoded;
-    encoded.reserve(static_cast<qsizetype>(image.sizeInBytes()) + 2048);
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        fail(ErrorNumber::InternalError,
-            QStringLiteral("Cannot encode the image (%1)").arg(writer.errorString()), m_path);
-    // The uncommitted QSaveFile discards its temporary file when it goes out of scope.
-    errno = 0;
-    if (file->write(encoded) != encoded.size())
-        failWriting(QStringLiteral("Cannot write the image"), *file, file->errorString(), errno);
+    const QByteArray bytes = encoded(picture, format, m_path);
+    file->write(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (!m_inSet) {
-        commit(*file);
+        std::vector<std::unique_ptr<AtomicFile>> alone;
+        alone.push_back(std::move(file));
+        putInPlace(std::move(alone));
         return;
     }
-    errno = 0;
-    if (!file->flush())
-        failWriting(QStringLiteral("Cannot write the image"), *file, file->errorString(), errno);
-    startWriteback(*file);
+    // Sent to the disk now, without waiting: the sync at EndSet then finds it done or on its way,
+    // and the blocks of every file of the set are allocated before the first sync commits the
+    // file system's journal, which the later syncs then need not do again.
+    file->startWriteBack();
     m_pending.push_back(std::move(file));
+}
+
+std::unique_ptr<AtomicFile> FileWriter::createFile()
+{
+    QFileInfo target(m_path);
+    std::shared_ptr<TargetFolder> folder = folderOf(target.absolutePath());
+    std::string name = QFile::encodeName(target.fileName()).toStdString();
+    struct stat existing { };
+    // What the folder holds under the name: 0 for something, ENOENT for nothing.
+    const auto lookUp
+        = [&] { return m_calls.statEntry(folder->fd(), name.c_str(), existing) == 0 ? 0 : errno; };
+    int missing = lookUp();
+    if (missing == 0 && S_ISLNK(existing.st_mode)) {
+        target.setFile(linkedFile(m_path));
+        folder = folderOf(target.absolutePath());
+        name = QFile::encodeName(target.fileName()).toStdString();
+        missing = lookUp();
+    }
+    if (missing != 0 && missing != ENOENT)
+        SaveFailure::raise(QStringLiteral("Cannot create the file"), missing, m_path);
+    const bool exists = missing == 0;
+    return std::make_unique<AtomicFile>(
+        m_calls, std::move(folder), std::move(name), m_path, exists ? &existing : nullptr);
+}
+
+// Found by its path for every file, so that a file of a set goes where its path leads now, not
+// where the set's first file went; the files of a set in one folder share it.
+std::shared_ptr<TargetFolder> FileWriter::folderOf(const QString& folderPath)
+{
+    const QByteArray encodedPath = QFile::encodeName(folderPath);
+    struct stat status { };
+    if (!m_setFolders.empty() && m_calls.statPath(encodedPath.constData(), status) == 0)
+        for (const auto& opened : m_setFolders)
+            if (opened->is(status))
+                return opened;
+    auto folder = std::make_shared<TargetFolder>(m_calls, folderPath);
+    m_sweep.before(*folder);
+    if (m_inSet)
+        m_setFolders.push_back(folder);
+    return folder;
+}
+
+// Every file's data is synced before any is renamed, so that the renames and the folder syncs come
+// after the file system's one journal commit for all of them. A file that fails leaves those
+// before it to be put in place; it and those after it are dropped with their temporaries.
+void FileWriter::putInPlace(std::vector<std::unique_ptr<AtomicFile>> files)
+{
+    std::exception_ptr failure;
+    size_t ready = 0;
+    for (; ready < files.size(); ++ready)
+        try {
+            files[ready]->syncData();
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+    std::vector<std::shared_ptr<TargetFolder>> folders;
+    for (size_t i = 0; i < ready; ++i) {
+        try {
+            files[i]->commit();
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        if (std::find(folders.begin(), folders.end(), files[i]->folder()) == folders.end())
+            folders.push_back(files[i]->folder());
+    }
+    for (const auto& folder : folders)
+        try {
+            folder->sync();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    for (const auto& file : files)
+        if (std::find(folders.begin(), folders.end(), file->folder()) == folders.end())
+            folders.push_back(file->folder());
+    files.clear();
+    for (const auto& folder : folders)
+        m_sweep.after(*folder, !failure);
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -186,6 +187,21 @@ TEST_F(WriterFixture, ReplacesAnExistingFileWhole)
     EXPECT_EQ(QImage(path).size(), QSize(3, 2));
     EXPECT_EQ(QImage(path).pixel(2, 1), qRgb(77, 77, 77));
     EXPECT_EQ(entries(), QStringList { QStringLiteral("a.bmp") });
+}
+
+// Catches a link replaced by a plain file instead of the file it names being written, as an
+// editor writes it.
+TEST_F(WriterFixture, WritesTheFileALinkNames)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("real")));
+    const QString real = pathOf(QStringLiteral("real/a.png"));
+    save(real, flatFrame(3, 2, 10));
+    ASSERT_TRUE(QFile::link(real, pathOf(QStringLiteral("link.png"))));
+    save(pathOf(QStringLiteral("link.png")), flatFrame(3, 2, 99));
+    EXPECT_TRUE(QFileInfo(pathOf(QStringLiteral("link.png"))).isSymLink());
+    EXPECT_EQ(QImage(real).pixel(2, 1), qRgb(99, 99, 99));
+    EXPECT_EQ(QDir(pathOf(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QStringLiteral("a.png") });
 }
 
 // Catches a write failure (here the file-size limit, as a full disk would) that truncates the

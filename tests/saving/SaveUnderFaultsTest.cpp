@@ -19,7 +19,8 @@
 namespace {
 
 // The real writer, with a hook that runs just before it is pointed at one channel's file: the
-// moment at which the operator's folder goes away or the disk fills up.
+// moment at which the operator's folder goes away or the disk fills up. The four files are a set,
+// as the command makes them.
 class HookedWriter : public LumoFileAccess {
 public:
     std::function<void(const QString& path)> beforePath;
@@ -30,6 +31,8 @@ public:
         m_writer.FilePath(path);
     }
     void SaveImage(LumoImage& image) override { m_writer.SaveImage(image); }
+    void BeginSet() override { m_writer.BeginSet(); }
+    void EndSet() override { m_writer.EndSet(); }
 
 private:
     FileWriter m_writer;
