@@ -40,7 +40,7 @@ const std::array<IntegerOption, 10> kIntegerOptions { {
         "the JSON Lines sidecar (needs --save).",
         1, 1000000, [](GrabOptions& o, int32_t v) { o.seriesSets = v; } },
     { "every", "MS",
-        "In a series, one set every MS milliseconds from the start of the previous grab, 0..86400000 "
+        "In a series, one set every MS milliseconds on a fixed grid from the series' start, 0..86400000 "
         "(default 0: back to back).",
         0, 86400000, [](GrabOptions& o, int32_t v) { o.everyMs = v; } },
     { "for", "SECONDS", "Record a series for at most SECONDS seconds, 1..31536000 (needs --save).", 1,

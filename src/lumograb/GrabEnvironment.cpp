@@ -15,6 +15,6 @@ GrabEnvironment GrabEnvironment::system()
             std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
-    environment.stopRequested = [] { return false; };
+    environment.stopSignal = [] { return 0; };
     return environment;
 }

@@ -15,6 +15,10 @@ inline constexpr int SaveFailed = 7;
 inline constexpr int ComponentFailed = 8;
 // Writing lumograb's own output (standard output) failed, as on a full disk.
 inline constexpr int OutputFailed = 9;
-// SIGINT stopped the run between two grabs or sets; what was written is complete (128 + SIGINT).
-inline constexpr int Interrupted = 130;
+// A stop signal ended the run between two grabs or sets, what was written being complete; as a
+// shell reports a process that the signal itself ended: 128 + the signal's number.
+inline constexpr int stoppedBy(int signal) { return 128 + signal; }
+inline constexpr int HungUp = 129; // SIGHUP
+inline constexpr int Interrupted = 130; // SIGINT
+inline constexpr int Terminated = 143; // SIGTERM
 } // namespace GrabExitStatus

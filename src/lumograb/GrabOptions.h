@@ -18,8 +18,8 @@ struct GrabOptions {
     std::optional<int32_t> offset;
     // The path chosen for the four files; empty for no saving.
     QString savePath;
-    // A series (docs/lumograb.md): up to seriesSets sets, one per everyMs from the start of the
-    // previous grab (0: back to back), for at most forSeconds; each set one grab, four numbered
+    // A series (docs/lumograb.md): up to seriesSets sets, one per everyMs on a fixed grid from the
+    // series' start (0: back to back), for at most forSeconds; each set one grab, four numbered
     // files and a sidecar line. Unset counts and times do not limit.
     std::optional<int32_t> seriesSets;
     int32_t everyMs = 0;

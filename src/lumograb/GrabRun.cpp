@@ -13,10 +13,13 @@
 #include "LumoPerformanceCounter.h"
 #include "LumoVideo.h"
 #include "NumberFormat.h"
+#include "OutputFolder.h"
 #include "ProgressLine.h"
 #include "SeriesNames.h"
+#include "SetGrid.h"
 #include "SidecarFile.h"
 #include "Sleeper.h"
+#include "StopSignals.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -38,8 +41,8 @@ QString failedCall(const QString& step, const ComponentError& error)
 
 } // namespace
 
-// The longest single sleep of a series' wait, so that SIGINT ends the wait soon.
-constexpr int kWaitStepMs = 50;
+// The longest single sleep of a series' wait, so that a stop signal ends the wait soon.
+constexpr int64_t kWaitStepUs = 50000;
 
 GrabRun::GrabRun(
     const GrabComponents& components, QTextStream& out, QTextStream& err, GrabEnvironment environment)
@@ -68,6 +71,9 @@ int GrabRun::run(const GrabOptions& options)
 void GrabRun::execute(const GrabOptions& options)
 {
     requireConfig(options.configPath);
+    // Checked before the board is touched: a run that cannot save would grab for nothing.
+    if (!options.savePath.isEmpty())
+        OutputFolder::require(OutputFolder::of(options.savePath));
     openBoard(options.configPath);
     checkBoardType();
     m_components.sleeper.Sleep(kSettleMs);
@@ -189,8 +195,8 @@ void GrabRun::timedGrab(int32_t& errorCode, double& elapsedMs)
 void GrabRun::grab(int32_t count)
 {
     for (int32_t n = 1; n <= count; ++n) {
-        if (n > 1)
-            stopIfAsked(QStringLiteral("grab %1").arg(n - 1));
+        stopIfAsked(
+            n == 1 ? QStringLiteral("before the first grab") : QStringLiteral("after grab %1").arg(n - 1));
         m_step = QStringLiteral("grab %1").arg(n);
         int32_t errorCode = 0;
         double elapsedMs = 0.0;
@@ -255,35 +261,115 @@ void GrabRun::waitUntil(int64_t timeUs)
 {
     for (;;) {
         const int64_t leftUs = timeUs - m_environment.monotonicUs();
-        if (leftUs <= 0 || m_environment.stopRequested())
+        if (leftUs <= 0 || m_environment.stopSignal() != 0)
             return;
-        m_components.sleeper.Sleep(static_cast<int>(std::min<int64_t>(kWaitStepMs, (leftUs + 999) / 1000)));
+        m_components.sleeper.SleepUs(std::min(kWaitStepUs, leftUs));
     }
 }
 
-void GrabRun::stopIfAsked(const QString& after)
+void GrabRun::stopIfAsked(const QString& when)
 {
-    if (m_environment.stopRequested())
-        throw GrabFailure(GrabExitStatus::Interrupted,
-            QStringLiteral("interrupted after %1; every file and sidecar line written is complete")
-                .arg(after));
+    const int signal = m_environment.stopSignal();
+    if (signal != 0)
+        throw GrabFailure(GrabExitStatus::stoppedBy(signal),
+            QStringLiteral("interrupted %1 (%2); every file and sidecar line written is complete")
+                .arg(when, StopSignals::name(signal)));
+}
+
+template <typename Step> void GrabRun::fileStep(const QString& step, const Step& run)
+{
+    m_step = step;
+    try {
+        run();
+    } catch (const ComponentError& error) {
+        throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
+    }
+}
+
+void GrabRun::requireInPlace(
+    const OutputFolder& folder, const SidecarFile& sidecar, const QString& when) const
+{
+    const auto require = [&when](const QString& what, const QString& why) {
+        if (!why.isEmpty())
+            throw GrabFailure(GrabExitStatus::SaveFailed,
+                QStringLiteral("%1 %2 while the series ran; stopped %3").arg(what, why, when));
+    };
+    // The folder first: when it went, the sidecar went with it.
+    require(QStringLiteral("the folder %1 of --save").arg(quoted(folder.path())), folder.whyGone());
+    require(QStringLiteral("the sidecar %1").arg(quoted(sidecar.path())), sidecar.whyGone());
+}
+
+void GrabRun::grabSet(SetRecord& record, const std::array<QString, 4>& sources)
+{
+    std::array<std::shared_ptr<const ImageFrame>, 4> before;
+    for (size_t i = 0; i < before.size(); ++i)
+        before[i] = m_components.images[i]->frame();
+    timedGrab(record.errorCode, record.grabTimeMs);
+    // The board publishes new frames into the captured channels alone.
+    for (size_t i = 0; i < before.size(); ++i) {
+        const auto frame = m_components.images[i]->frame();
+        if (frame && frame != before[i])
+            record.frames.append({ static_cast<int32_t>(i), frame->captureTimeUs, sources[i] });
+    }
+}
+
+QStringList GrabRun::saveSet(const QString& savePath, int32_t set, bool printLines)
+{
+    QStringList paths;
+    // Once the files are in place, not before.
+    const auto printSaved = [&] {
+        if (!printLines)
+            return;
+        for (const QString& path : paths)
+            m_out << QStringLiteral("saved %1").arg(path) << Qt::endl;
+    };
+    m_components.writer.BeginSet();
+    for (int channel = 0; channel < static_cast<int>(m_components.images.size()); ++channel) {
+        const QString path = seriesFilePath(savePath, channel, set);
+        try {
+            saveImage(channel, path);
+        } catch (const GrabFailure&) {
+            // The files written before the failing one are put in place, as a single save keeps
+            // them; no sidecar line names them.
+            try {
+                m_components.writer.EndSet();
+                printSaved();
+            } catch (const ComponentError&) {
+                // The failing write is the one to report.
+            }
+            throw;
+        }
+        paths.append(path);
+    }
+    fileStep(QStringLiteral("putting the files of set %1 in place").arg(set),
+        [this] { m_components.writer.EndSet(); });
+    printSaved();
+    return paths;
+}
+
+void GrabRun::writeLine(SidecarFile& sidecar, const SetRecord& record)
+{
+    fileStep(QStringLiteral("writing the sidecar"), [&] { sidecar.append(record); });
+    fileStep(QStringLiteral("syncing the sidecar"), [&] { sidecar.sync(); });
 }
 
 // One set per pass: a timed grab, its four numbered files, then its sidecar line, so that a line
 // stands only for files that are whole. A failed grab gets its line too, and ends the series.
+// What a set has written is on the disk before its line is: the files' data and names (the
+// writer's sync, then the folder's), then the line; so after a power cut every line that survived
+// names files that did.
 void GrabRun::recordSeries(const GrabOptions& options)
 {
     const SetRecord settings = settingsInForce(options);
     std::array<QString, 4> sources;
     for (size_t i = 0; i < sources.size() && m_components.channelSource; ++i)
         sources[i] = m_components.channelSource(static_cast<int32_t>(i));
-    m_step = QStringLiteral("creating the sidecar");
+    std::optional<OutputFolder> folder;
+    fileStep(
+        QStringLiteral("opening the folder"), [&] { folder.emplace(OutputFolder::of(options.savePath)); });
     std::optional<SidecarFile> sidecar;
-    try {
-        sidecar.emplace(sidecarPath(options.savePath));
-    } catch (const ComponentError& error) {
-        throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
-    }
+    fileStep(QStringLiteral("creating the sidecar"), [&] { sidecar.emplace(sidecarPath(options.savePath)); });
+    fileStep(QStringLiteral("syncing the folder"), [&] { folder->sync(); });
     std::optional<ProgressLine> progress;
     if (m_environment.outputIsTerminal)
         progress.emplace(m_out);
@@ -297,33 +383,25 @@ void GrabRun::recordSeries(const GrabOptions& options)
     const std::optional<int64_t> endUs = options.forSeconds
         ? std::optional<int64_t>(startUs + int64_t { *options.forSeconds } * 1000000)
         : std::nullopt;
-    int64_t lastGrabUs = startUs;
+    SetGrid grid(startUs, int64_t { options.everyMs } * 1000);
     int32_t set = 0;
     try {
         while (!options.seriesSets || set < *options.seriesSets) {
             if (set > 0 && options.everyMs > 0)
-                waitUntil(endUs ? std::min(*endUs, lastGrabUs + int64_t { options.everyMs } * 1000)
-                                : lastGrabUs + int64_t { options.everyMs } * 1000);
-            if (set > 0)
-                stopIfAsked(QStringLiteral("set %1").arg(set));
+                waitUntil(endUs ? std::min(*endUs, grid.nextSlotUs()) : grid.nextSlotUs());
+            const QString when
+                = set == 0 ? QStringLiteral("before the first set") : QStringLiteral("after set %1").arg(set);
+            requireInPlace(*folder, *sidecar, when);
+            stopIfAsked(when);
             if (endUs && m_environment.monotonicUs() >= *endUs)
                 break;
             ++set;
             m_step = QStringLiteral("set %1").arg(set);
             SetRecord record = settings;
             record.set = set;
-            lastGrabUs = m_environment.monotonicUs();
+            record.missedSlots = grid.take(m_environment.monotonicUs());
             record.wallClockUs = m_environment.wallClockUs();
-            std::array<std::shared_ptr<const ImageFrame>, 4> before;
-            for (size_t i = 0; i < before.size(); ++i)
-                before[i] = m_components.images[i]->frame();
-            timedGrab(record.errorCode, record.grabTimeMs);
-            // The board publishes new frames into the captured channels alone.
-            for (size_t i = 0; i < before.size(); ++i) {
-                const auto frame = m_components.images[i]->frame();
-                if (frame && frame != before[i])
-                    record.frames.append({ static_cast<int32_t>(i), frame->captureTimeUs, sources[i] });
-            }
+            grabSet(record, sources);
             const QString grabLine
                 = QStringLiteral("grab %1: error code %2, %3")
                       .arg(QString::number(set), NumberFormat::plainDecimal(record.errorCode),
@@ -331,26 +409,21 @@ void GrabRun::recordSeries(const GrabOptions& options)
             if (!progress)
                 m_out << grabLine << Qt::endl;
             if (record.errorCode != 0) {
-                m_step = QStringLiteral("writing the sidecar");
-                sidecar->append(record);
-                throw GrabFailure(GrabExitStatus::GrabFailed,
-                    QStringLiteral("set %1 failed with error code %2")
-                            .arg(QString::number(set), NumberFormat::plainDecimal(record.errorCode))
-                        + deviceReason());
+                const QString failure
+                    = QStringLiteral("set %1 failed with error code %2")
+                          .arg(QString::number(set), NumberFormat::plainDecimal(record.errorCode))
+                    + deviceReason();
+                try {
+                    writeLine(*sidecar, record);
+                } catch (const GrabFailure& lineFailure) {
+                    throw GrabFailure(GrabExitStatus::GrabFailed,
+                        failure + QStringLiteral("; then ") + lineFailure.message());
+                }
+                throw GrabFailure(GrabExitStatus::GrabFailed, failure);
             }
-            for (int channel = 0; channel < static_cast<int>(m_components.images.size()); ++channel) {
-                const QString path = seriesFilePath(options.savePath, channel, set);
-                saveImage(channel, path);
-                record.files.append(path);
-                if (!progress)
-                    m_out << QStringLiteral("saved %1").arg(path) << Qt::endl;
-            }
-            m_step = QStringLiteral("writing the sidecar");
-            try {
-                sidecar->append(record);
-            } catch (const ComponentError& error) {
-                throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
-            }
+            record.files = saveSet(options.savePath, set, !progress);
+            fileStep(QStringLiteral("syncing the folder"), [&] { folder->sync(); });
+            writeLine(*sidecar, record);
             if (progress)
                 progress->update(
                     QStringLiteral("set %1%2: %3, %4 s")
@@ -361,6 +434,8 @@ void GrabRun::recordSeries(const GrabOptions& options)
                             QString::number(
                                 static_cast<double>(m_environment.monotonicUs() - startUs) / 1e6, 'f', 1)));
         }
+        // The last set's line is as lost as any other when the sidecar went meanwhile.
+        requireInPlace(*folder, *sidecar, QStringLiteral("after set %1").arg(set));
     } catch (...) {
         endProgress();
         throw;

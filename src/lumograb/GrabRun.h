@@ -6,9 +6,13 @@
 #include "SetRecord.h"
 
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <cstdint>
 
 class QTextStream;
+class OutputFolder;
+class SidecarFile;
 
 // One lumograb run against the components: open, check, bind, apply the settings, grab and save,
 // or record a series. Grab and save lines (or a series' progress line on a terminal) go to out,
@@ -38,9 +42,22 @@ private:
     void saveImage(int channel, const QString& path);
     void recordSeries(const GrabOptions& options);
     SetRecord settingsInForce(const GrabOptions& options);
-    // Sleeps in short steps until the monotonic clock reaches the time or a stop is asked for.
+    // The set's timed grab, and the frames it published into the captured channels.
+    void grabSet(SetRecord& record, const std::array<QString, 4>& sources);
+    // The four files of a set, put in place together; the paths, channel 0 first.
+    QStringList saveSet(const QString& savePath, int32_t set, bool printLines);
+    // The record's line, whole and on the disk.
+    void writeLine(SidecarFile& sidecar, const SetRecord& record);
+    // Ends the series when the folder or the sidecar is no longer where its path points.
+    void requireInPlace(const OutputFolder& folder, const SidecarFile& sidecar, const QString& when) const;
+    // Sleeps, in steps short enough for a stop signal to be heard, until the monotonic clock
+    // reaches the time or a stop is asked for.
     void waitUntil(int64_t timeUs);
-    void stopIfAsked(const QString& after);
+    // Ends the run with the signal's status when a stop signal came; when says where the run is
+    // ("after set 3").
+    void stopIfAsked(const QString& when);
+    // Runs a step on the series' files, reporting its failure as a failed write (status 7).
+    template <typename Step> void fileStep(const QString& step, const Step& run);
     void closeBoard();
     QString deviceReason() const;
     int fail(int status, const QString& message);

@@ -47,7 +47,9 @@ QByteArray sidecarLine(const SetRecord& record)
         { QStringLiteral("exposure_us"), record.exposureUs }, { QStringLiteral("offset"), record.offset },
         // Rounded as the output line shows it, to hundredths of a millisecond.
         { QStringLiteral("grab_time_ms"), std::round(record.grabTimeMs * 100.0) / 100.0 },
-        { QStringLiteral("error_code"), record.errorCode }, { QStringLiteral("frames"), framesOf(record) },
+        { QStringLiteral("error_code"), record.errorCode },
+        { QStringLiteral("missed_slots"), static_cast<qint64>(record.missedSlots) },
+        { QStringLiteral("frames"), framesOf(record) },
         { QStringLiteral("files"), QJsonArray::fromStringList(record.files) } };
     if (const auto skew = pairSkewUs(record))
         line.insert(QStringLiteral("pair_skew_us"), static_cast<double>(*skew));

@@ -30,6 +30,8 @@ struct SetRecord {
     int32_t offset = 0;
     double grabTimeMs = 0.0;
     int32_t errorCode = 0;
+    // The slots of the --every grid that went by without a set since the previous set's.
+    int64_t missedSlots = 0;
     // The channels the grab captured, in channel order.
     QList<Frame> frames;
     // The files written for the set, channel 0 first; none after a failed grab.

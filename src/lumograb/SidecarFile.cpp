@@ -1,22 +1,73 @@
 #include "SidecarFile.h"
 
-#include "ComponentError.h"
+#include "OpenFileCheck.h"
 #include "SetRecord.h"
+#include "SystemFailure.h"
+
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 SidecarFile::SidecarFile(const QString& path)
     : m_path(path)
-    , m_file(path)
+    , m_descriptor(::open(
+          QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666))
 {
-    // Unbuffered: a line is handed to the system whole at once, never left half in a buffer.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw ComponentError(ErrorNumber::FileAccess,
-            QStringLiteral("Cannot create the sidecar (%1): %2").arg(m_file.errorString(), m_path));
+    const int error = errno;
+    if (m_descriptor < 0)
+        throwSystemFailure(QStringLiteral("Cannot create the sidecar"), error, m_path);
 }
 
+SidecarFile::~SidecarFile()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+// Written straight to the descriptor, never through a buffer that could hold half a line.
 void SidecarFile::append(const SetRecord& record)
 {
     const QByteArray line = sidecarLine(record);
-    if (m_file.write(line) != line.size())
-        throw ComponentError(ErrorNumber::DeviceIO,
-            QStringLiteral("Cannot write the sidecar (%1): %2").arg(m_file.errorString(), m_path));
+    const QString what = QStringLiteral("Cannot write the line of set %1").arg(record.set);
+    qsizetype written = 0;
+    while (written < line.size()) {
+        const ssize_t n
+            = ::write(m_descriptor, line.constData() + written, static_cast<size_t>(line.size() - written));
+        const int error = errno;
+        if (n > 0) {
+            written += n;
+            continue;
+        }
+        if (n < 0 && error == EINTR)
+            continue;
+        // A regular file takes no bytes without an error only when it has no room for them.
+        cutBack(what, n < 0 ? error : ENOSPC);
+    }
+    m_size += static_cast<off_t>(line.size());
 }
+
+// The part of the line that went to the file is cut off, so that the file ends with its last whole
+// line; then the failure is reported with the write's reason, and the cut's when it failed too.
+void SidecarFile::cutBack(const QString& what, int systemError)
+{
+    if (::ftruncate(m_descriptor, m_size) != 0) {
+        const int error = errno;
+        throwSystemFailure(
+            QStringLiteral("%1 (%2), nor cut its part off again").arg(what, systemReason(systemError)), error,
+            m_path);
+    }
+    // The cut is as durable as the lines before it; when this fails, the write's reason matters more.
+    static_cast<void>(::fdatasync(m_descriptor));
+    throwSystemFailure(what, systemError, m_path);
+}
+
+void SidecarFile::sync()
+{
+    if (::fdatasync(m_descriptor) == 0)
+        return;
+    const int error = errno;
+    throwSystemFailure(QStringLiteral("Cannot sync the sidecar"), error, m_path);
+}
+
+QString SidecarFile::whyGone() const { return whyNoLongerAt(m_descriptor, m_path); }

@@ -1,22 +1,35 @@
 #pragma once
 
-#include <QFile>
 #include <QString>
+#include <sys/types.h>
 
 struct SetRecord;
 
-// The JSON Lines sidecar of a series. Each line goes to the system in one write as it is made, so
-// that the file is valid to its last line whenever the run ends, by SIGINT too. Failures throw
-// ComponentError with the system's reason.
+// The JSON Lines sidecar of a series, which holds whole lines only, however the run ends: a line
+// is written whole or not at all, since one the system takes only part of (a disk filling up, a
+// file size limit) is cut off again before the failure is reported. Failures throw ComponentError
+// with the system's reason in words.
 class SidecarFile {
 public:
     // Starts the file afresh: an earlier series' sidecar under the same name is replaced.
     explicit SidecarFile(const QString& path);
+    ~SidecarFile();
+    SidecarFile(const SidecarFile&) = delete;
+    SidecarFile& operator=(const SidecarFile&) = delete;
 
     void append(const SetRecord& record);
+    // Waits until the lines written are on the disk (fdatasync), so that they survive a power cut.
+    void sync();
+    // Empty while the path still names this file, else what became of it: lines written after its
+    // name went away would reach nobody.
+    QString whyGone() const;
     const QString& path() const { return m_path; }
 
 private:
+    void cutBack(const QString& what, int systemError);
+
     QString m_path;
-    QFile m_file;
+    int m_descriptor = -1;
+    // The end of the last whole line.
+    off_t m_size = 0;
 };

@@ -9,31 +9,16 @@
 #include "ImageBuffer.h"
 #include "ReservedOutput.h"
 #include "Sleeper.h"
+#include "StopSignals.h"
 #include "Stopwatch.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-volatile std::sig_atomic_t g_interrupted = 0;
-
-extern "C" void onInterrupt(int) { g_interrupted = 1; }
-
-// The first SIGINT asks the run to stop after the grab or set under way, so that every file and
-// sidecar line is whole; a second one ends the program at once, as SIGINT always does.
-void stopOnInterrupt()
-{
-    struct sigaction action { };
-    action.sa_handler = onInterrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND | SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
-}
 
 int grabWithRealComponents(const QStringList& arguments)
 {
@@ -52,9 +37,9 @@ int grabWithRealComponents(const QStringList& arguments)
         stopwatch, sleeper, [&latestReason] { return latestReason; },
         [&board](int32_t channel) { return board.channelSource(channel); } };
     GrabEnvironment environment = GrabEnvironment::system();
-    environment.stopRequested = [] { return g_interrupted != 0; };
+    environment.stopSignal = [] { return StopSignals::received(); };
     environment.outputIsTerminal = isatty(reserved.descriptor()) == 1;
-    stopOnInterrupt();
+    StopSignals::install();
     return runGrabProgram(arguments, components, out, err, environment);
 }
 

@@ -1,10 +1,10 @@
 #include "GrabExitStatus.h"
+#include "LumograbProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,45 +15,6 @@
 #include <csignal>
 
 namespace {
-
-struct Finished {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-QString writeConfig(const QTemporaryDir& folder, const QByteArray& ini)
-{
-    QString config = folder.filePath(QStringLiteral("board.ini"));
-    QFile file(config);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(ini);
-    return config;
-}
-
-// Runs the real lumograb on a configuration written into folder; standard output goes to
-// outFile when one is given.
-Finished runLumograb(const QTemporaryDir& folder, const QByteArray& ini, QStringList arguments,
-    const QString& outFile = QString())
-{
-    QProcess process;
-    arguments.prepend(writeConfig(folder, ini));
-    if (!outFile.isEmpty())
-        process.setStandardOutputFile(outFile);
-    // Under AddressSanitizer the program walks allocation stacks in full, as the GStreamer test
-    // executables do (tests/gstreamer/AsanOptions.cpp), so that GLib's by-design leaks of a
-    // GStreamer board are told from ours by tests/lsan.supp.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-            environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":fast_unwind_on_malloc=0"));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(LUMOGRAB_EXECUTABLE), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << process.errorString().toStdString();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "lumograb crashed";
-    return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
-}
 
 // Catches wiring faults of main(): the real board, buffers, writer and stopwatch working together,
 // files that do not decode or do not carry the board's size (an odd width, so row padding counts).
@@ -107,28 +68,6 @@ INSTANTIATE_TEST_SUITE_P(Boards, LumograbBinaryRefusals,
             GrabExitStatus::BoardRefused, "board type 5 is not a KM3720" }),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The lines of a sidecar, each parsed on its own: a line cut short or two run together fail.
-QList<QJsonObject> sidecarLines(const QString& path)
-{
-    QFile file(path);
-    QList<QJsonObject> lines;
-    if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    const QByteArray content = file.readAll();
-    EXPECT_TRUE(content.isEmpty() || content.endsWith('\n')) << "the last line is cut short";
-    for (const QByteArray& line : content.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        QJsonParseError error {};
-        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
-        lines.append(document.object());
-    }
-    return lines;
-}
-
-const QByteArray kFastBoard = "[board]\ntype=6\nwidth=32\nheight=24\n[timing]\nframe_period_us=2000\n";
-
 // The whole series on the real board: 20 sets give 80 decodable files of their own names and 20
 // sidecar lines whose wall-clock and frame time stamps both increase.
 TEST(LumograbBinary, SeriesOfTwentySetsGivesEightyFilesAndTwentyLines)
@@ -177,12 +116,36 @@ TEST(LumograbBinary, SidecarNamesAGStreamerChannelsDescription)
     }
 }
 
-// SIGINT in the middle of a long series: status 130 and one line, every file whole, four files
-// for every sidecar line and each line valid.
-TEST(LumograbBinary, InterruptedSeriesLeavesAValidSidecar)
+// The GStreamer sample as it ships, a short series of its four test sources: under the asan
+// preset too the program ends with its own status, its leak check clean.
+TEST(LumograbBinary, SeriesOnTheGStreamerSampleEndsWithItsOwnStatus)
+{
+    QTemporaryDir folder;
+    QFile sample(
+        QDir(qEnvironmentVariable("LUMO_SOURCE_DIR")).filePath(QStringLiteral("samples/gstreamer-test.ini")));
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const Finished run
+        = runLumograb(folder, sample.readAll(), { "--series", "3", "--save", folder.filePath("s.png") });
+    ASSERT_EQ(run.status, GrabExitStatus::Success) << run.err.toStdString();
+    EXPECT_EQ(sidecarLines(folder.filePath("s.jsonl")).size(), 3);
+}
+
+struct SignalCase {
+    int signal;
+    int status;
+    const char* name;
+};
+
+class LumograbBinarySignals : public ::testing::TestWithParam<SignalCase> { };
+
+// A stop signal in the middle of a long series: its status and one line, every file whole, four
+// files for every sidecar line and each line valid. Catches SIGTERM (systemd, timeout, kill) or
+// SIGHUP ending the program in the middle of a set, as their default action does.
+TEST_P(LumograbBinarySignals, StopTheSeriesWithAValidSidecar)
 {
     QTemporaryDir folder;
     QProcess process;
+    process.setProcessEnvironment(lumograbEnvironment());
     process.start(QStringLiteral(LUMOGRAB_EXECUTABLE),
         { writeConfig(folder, kFastBoard), "--series", "100000", "--every", "10", "--save",
             folder.filePath("s.bmp") });
@@ -191,13 +154,15 @@ TEST(LumograbBinary, InterruptedSeriesLeavesAValidSidecar)
     const QString sidecar = folder.filePath("s.jsonl");
     for (int i = 0; i < 600 && sidecarLines(sidecar).size() < 3; ++i)
         QThread::msleep(10);
-    ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+    ::kill(static_cast<pid_t>(process.processId()), GetParam().signal);
     ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), GrabExitStatus::Interrupted);
+    ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by the signal itself";
+    EXPECT_EQ(process.exitCode(), GetParam().status);
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
     EXPECT_TRUE(err.startsWith("lumograb: interrupted after set ")) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("(%1)").arg(QLatin1String(GetParam().name))))
+        << err.toStdString();
 
     const QList<QJsonObject> lines = sidecarLines(sidecar);
     ASSERT_GE(lines.size(), 3);
@@ -207,6 +172,12 @@ TEST(LumograbBinary, InterruptedSeriesLeavesAValidSidecar)
     for (const QString& name : files)
         EXPECT_FALSE(QImage(folder.filePath(name)).isNull()) << name.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, LumograbBinarySignals,
+    ::testing::Values(SignalCase { SIGINT, GrabExitStatus::Interrupted, "SIGINT" },
+        SignalCase { SIGTERM, GrabExitStatus::Terminated, "SIGTERM" },
+        SignalCase { SIGHUP, GrabExitStatus::HungUp, "SIGHUP" }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Output that cannot be written is a failure, not a success nobody saw; --version is a success.
 TEST(LumograbBinary, FullStandardOutputIsAnErrorAndVersionASuccess)

@@ -4,11 +4,11 @@
 #include "FakeCounter.h"
 #include "FakeFileAccess.h"
 #include "FakeImage.h"
-#include "FakeSleeper.h"
 #include "FakeVideo.h"
 #include "GrabComponents.h"
 #include "GrabEnvironment.h"
 #include "GrabRun.h"
+#include "RunClock.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +17,23 @@
 
 // The recording fakes of every component lumograb drives, one call log, captured output and a
 // configuration file that exists (its content is the fake board's business, so it stays empty).
+// The run's clock is the rig's own: sleeps and grabs move it on, nothing waits for real.
 struct GrabRig {
     CallLog log;
-    FakeVideo video { log };
+    RunClock clock { log };
+    ClockedVideo video { log, clock };
     FakeImage images[4] { FakeImage(0), FakeImage(1), FakeImage(2), FakeImage(3) };
     FakeFileAccess writer { log };
     FakeCounter counter { log };
-    FakeSleeper sleeper { &log };
     QString reason;
     QTemporaryDir folder;
     QString outText;
     QString errText;
-    // The system's clocks unless a test sets its own.
-    GrabEnvironment environment = GrabEnvironment::system();
+    // The stop signal the run sees (0 none), asked before every grab or set and during waits.
+    std::function<int()> stopSignal = [] { return 0; };
+    // The wall clock runs with the rig's clock, from 2026-12-24.
+    GrabEnvironment environment { [this] { return clock.nowUs; },
+        [this] { return clock.nowUs + 1798000000000000; }, [this] { return stopSignal(); }, false };
 
     GrabRig() { QFile(configPath()).open(QIODevice::WriteOnly); }
 
@@ -46,7 +50,7 @@ struct GrabRig {
     GrabComponents components()
     {
         return GrabComponents { video, { &images[0], &images[1], &images[2], &images[3] }, writer, counter,
-            sleeper, [this] { return reason; }, {} };
+            clock, [this] { return reason; }, {} };
     }
 
     int run(const GrabOptions& o) { return run(o, video); }

@@ -165,6 +165,15 @@ INSTANTIATE_TEST_SUITE_P(Failures, GrabFailures,
     ::testing::Values(
         FailureCase { "ConfigMissing", [](GrabRig&, GrabOptions& o) { o.configPath += ".gone"; },
             GrabExitStatus::ConfigMissing, "board.ini.gone\" does not exist", std::nullopt },
+        // The folder of --save is checked before the board is touched, so that a run that cannot
+        // save does not grab first.
+        FailureCase { "SaveFolderMissing",
+            [](GrabRig& r, GrabOptions& o) { o.savePath = r.folder.filePath("gone/a.bmp"); },
+            GrabExitStatus::SaveFailed, "the folder \"DIR/gone\" of --save does not exist", std::nullopt },
+        FailureCase { "SaveFolderIsAFile",
+            [](GrabRig& r, GrabOptions& o) { o.savePath = r.configPath() + "/a.bmp"; },
+            GrabExitStatus::SaveFailed, "the folder \"DIR/board.ini\" of --save is not a folder",
+            std::nullopt },
         FailureCase { "ConfigIsAFolder", [](GrabRig& r, GrabOptions& o) { o.configPath = r.folder.path(); },
             GrabExitStatus::ConfigMissing, "is not a readable file", std::nullopt },
         // A board that failed to open is not closed, as in the application.

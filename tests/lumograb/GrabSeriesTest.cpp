@@ -1,28 +1,29 @@
 #include "GrabExitStatus.h"
 #include "GrabRig.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
-// A series on the recording fakes with a clock of its own: a grab takes 30 ms, a sleep as long as
-// it asks, and the operator's SIGINT comes once stopAfterGrabs grabs have run.
+// A series on the recording fakes and the rig's clock: a grab takes 30 ms unless a test says
+// otherwise, a sleep as long as it asks, and a stop signal comes once stopAfterGrabs grabs have run.
 struct SeriesRig : GrabRig {
-    int64_t nowUs = 1000000;
     int stopAfterGrabs = -1;
+    int signal = SIGINT;
 
     SeriesRig()
     {
-        environment.monotonicUs
-            = [this] { return nowUs + int64_t { sleeper.total } * 1000 + grabs() * 30000; };
-        environment.wallClockUs = [this] { return environment.monotonicUs() + 1798000000000000; };
-        environment.stopRequested = [this] { return stopAfterGrabs >= 0 && grabs() >= stopAfterGrabs; };
+        stopSignal = [this] { return stopAfterGrabs >= 0 && grabs() >= stopAfterGrabs ? signal : 0; };
     }
-    int64_t grabs() const { return log.filtered(QStringLiteral("LumoVideo1.Grab")).size(); }
+    int64_t grabs() const { return static_cast<int64_t>(video.grabStartsUs.size()); }
 
     GrabOptions series(
         std::optional<int32_t> sets, int32_t everyMs, std::optional<int32_t> forSeconds = {}) const
@@ -34,13 +35,16 @@ struct SeriesRig : GrabRig {
         o.savePath = savePath("s.bmp");
         return o;
     }
+    QString sidecarPath() const { return savePath("s.jsonl"); }
+    QByteArray sidecarBytes() const
+    {
+        QFile file(sidecarPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     QList<QJsonObject> sidecar() const
     {
-        QFile file(savePath("s.jsonl"));
         QList<QJsonObject> lines;
-        if (!file.open(QIODevice::ReadOnly))
-            return lines;
-        for (const QByteArray& line : file.readAll().split('\n'))
+        for (const QByteArray& line : sidecarBytes().split('\n'))
             if (!line.isEmpty())
                 lines.append(QJsonDocument::fromJson(line).object());
         return lines;
@@ -81,24 +85,81 @@ TEST(GrabSeries, EverySetItsOwnFilesAndOneSidecarLine)
     EXPECT_EQ(rig.outLines().last(), QStringLiteral("recorded 3 sets, sidecar ") + rig.savePath("s.jsonl"));
 }
 
-// --every counts from the start of the previous grab, so a 30 ms grab leaves 70 ms to wait, in
-// steps short enough for SIGINT to be heard; catches an interval counted from the grab's end.
-TEST(GrabSeries, EveryCountsFromThePreviousGrabsStart)
+struct GridCase {
+    const char* name;
+    int32_t everyMs;
+    // How long grab n (from 1) takes, in microseconds.
+    std::vector<int64_t> grabsUs;
+    // How long a sleep that asks for some microseconds takes.
+    std::function<int64_t(int64_t)> sleepsFor;
+    // When each set's grab starts, in microseconds from the series' start, and the slots its line
+    // says were missed before it.
+    std::vector<int64_t> startsUs;
+    std::vector<int> missed;
+};
+
+class GrabSeriesGrid : public ::testing::TestWithParam<GridCase> { };
+
+// --every keeps a fixed grid from the series' start on the monotonic clock, whatever each set
+// takes: catches sets counted from the previous one (a set's own time adds up, 0.7 ms a set was
+// 8 s behind after ten minutes), sleeps rounded up to whole milliseconds, an overrun made up with
+// sets back to back, or a late set not said so in its line.
+TEST_P(GrabSeriesGrid, SetsKeepToTheGrid)
 {
+    const GridCase& grid = GetParam();
     SeriesRig rig;
-    ASSERT_EQ(rig.run(rig.series(3, 100)), GrabExitStatus::Success) << rig.errText.toStdString();
-    EXPECT_EQ(rig.sleeper.total, GrabRun::kSettleMs + 2 * 70);
-    for (const QString& sleep : rig.log.filtered(QStringLiteral("Sleep("))) {
-        const int ms = sleep.mid(6).chopped(1).toInt();
-        if (ms != GrabRun::kSettleMs) {
-            EXPECT_LE(ms, 50) << sleep.toStdString();
-        }
-    }
-    const QList<QJsonObject> lines = rig.sidecar();
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_LT(lines[0]["time"].toString(), lines[1]["time"].toString());
-    EXPECT_LT(lines[1]["time"].toString(), lines[2]["time"].toString());
+    rig.video.grabUs = [&grid](int n) { return grid.grabsUs[static_cast<size_t>(n - 1)]; };
+    if (grid.sleepsFor)
+        rig.clock.sleepsFor = grid.sleepsFor;
+    ASSERT_EQ(rig.run(rig.series(static_cast<int32_t>(grid.startsUs.size()), grid.everyMs)),
+        GrabExitStatus::Success)
+        << rig.errText.toStdString();
+
+    std::vector<int64_t> starts;
+    for (const int64_t start : rig.video.grabStartsUs)
+        starts.push_back(start - rig.video.grabStartsUs.front());
+    EXPECT_EQ(starts, grid.startsUs);
+    std::vector<int> missed;
+    for (const QJsonObject& line : rig.sidecar())
+        missed.push_back(line["missed_slots"].toInt(-1));
+    EXPECT_EQ(missed, grid.missed);
+    // A stop signal is heard within a step of any wait.
+    for (const int64_t sleep : rig.clock.sleepsUs)
+        EXPECT_LE(sleep, 50000);
 }
+
+constexpr int64_t kMs = 1000;
+
+INSTANTIATE_TEST_SUITE_P(Grids, GrabSeriesGrid,
+    ::testing::Values(
+        // Short sets start on the grid to the microsecond, not 0.7 ms later each.
+        GridCase { "ShortSetsStayOnTheGrid", 50, std::vector<int64_t>(6, 700), {},
+            { 0, 50 * kMs, 100 * kMs, 150 * kMs, 200 * kMs, 250 * kMs }, { 0, 0, 0, 0, 0, 0 } },
+        // Set 2 takes 120 ms of its 50 ms slot: set 3 starts at once in slot 3, slot 2 missed; set 4
+        // is back on the grid; a set that ends exactly on a slot's start is on time.
+        GridCase { "AnOverrunStartsAtOnceAndCountsTheMissedSlots", 50,
+            { 700, 120 * kMs, 700, 50 * kMs, 700, 700 }, {},
+            { 0, 50 * kMs, 170 * kMs, 200 * kMs, 250 * kMs, 300 * kMs }, { 0, 0, 1, 0, 0, 0 } },
+        // Every sleep ends 80 us late, as the system's timers do: each set is 80 us late, no more.
+        GridCase { "LateWakeUpsDoNotAddUp", 50, std::vector<int64_t>(5, 700),
+            [](int64_t asked) { return asked + 80; },
+            { 0, 50 * kMs + 80, 100 * kMs + 80, 150 * kMs + 80, 200 * kMs + 80 }, { 0, 0, 0, 0, 0 } },
+        // The clock jumps 3.5 slots during the first sleep (the process stood still): set 2 starts
+        // at once in slot 4 with slots 1 to 3 missed, and set 3 is on the grid again.
+        GridCase { "AClockJumpDuringAWaitMissesSlots", 20, std::vector<int64_t>(3, 1000),
+            [jumped = false](int64_t asked) mutable {
+                const int64_t took = jumped ? asked : asked + 70 * kMs;
+                jumped = true;
+                return took;
+            },
+            { 0, 90 * kMs, 100 * kMs }, { 0, 3, 0 } },
+        // A wait longer than the step is cut into steps and still ends on the slot.
+        GridCase { "LongWaitsInShortSteps", 1000, std::vector<int64_t>(3, 30 * kMs), {},
+            { 0, 1000 * kMs, 2000 * kMs }, { 0, 0, 0 } },
+        // Without --every the sets follow back to back and none is missed.
+        GridCase {
+            "BackToBack", 0, std::vector<int64_t>(3, 30 * kMs), {}, { 0, 30 * kMs, 60 * kMs }, { 0, 0, 0 } }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // --for alone bounds the series by time: no set starts at or after the end.
 TEST(GrabSeries, ForSecondsEndsTheSeries)
@@ -109,20 +170,189 @@ TEST(GrabSeries, ForSecondsEndsTheSeries)
     EXPECT_EQ(rig.sidecar().size(), 4);
 }
 
-// SIGINT between sets ends the run with status 130 and one line, after the set under way is whole:
-// its four files and its line.
-TEST(GrabSeries, InterruptStopsAfterAWholeSet)
+struct StopCase {
+    int signal;
+    int status;
+    const char* name;
+};
+
+class GrabSeriesStop : public ::testing::TestWithParam<StopCase> { };
+
+// A stop signal between sets ends the run with its status and one line, after the set under way is
+// whole (its four files and its line); SIGTERM and SIGHUP as SIGINT. Catches a signal that stops
+// nothing, or ends the series in the middle of a set.
+TEST_P(GrabSeriesStop, StopsAfterAWholeSet)
 {
     SeriesRig rig;
     rig.stopAfterGrabs = 2;
-    EXPECT_EQ(rig.run(rig.series(1000, 100)), GrabExitStatus::Interrupted);
+    rig.signal = GetParam().signal;
+    EXPECT_EQ(rig.run(rig.series(1000, 100)), GetParam().status);
     EXPECT_EQ(rig.sidecar().size(), 2);
     EXPECT_EQ(rig.log.filtered(QStringLiteral("LumoFileAccess1.SaveImage")).size(), 8);
-    ASSERT_EQ(rig.errLines().size(), 1);
-    EXPECT_TRUE(rig.errLines()[0].startsWith(QStringLiteral("lumograb: interrupted after set 2")))
-        << rig.errText.toStdString();
+    EXPECT_EQ(rig.errLines(),
+        QStringList { QStringLiteral("lumograb: interrupted after set 2 (%1); every file and sidecar line "
+                                     "written is complete")
+                          .arg(QLatin1String(GetParam().name)) });
     EXPECT_EQ(rig.log.calls().last(), QStringLiteral("LumoVideo1.Close"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, GrabSeriesStop,
+    ::testing::Values(StopCase { SIGINT, GrabExitStatus::Interrupted, "SIGINT" },
+        StopCase { SIGTERM, GrabExitStatus::Terminated, "SIGTERM" },
+        StopCase { SIGHUP, GrabExitStatus::HungUp, "SIGHUP" }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A signal during a long wait ends it within a step, and one that came before the first set starts
+// none; a run of --grabs stops the same way.
+TEST(GrabSeries, StopDuringAWaitOrBeforeTheFirstSetStartsNoSet)
+{
+    SeriesRig waiting;
+    int64_t signalUs = 0;
+    waiting.stopSignal = [&] {
+        if (waiting.grabs() == 1 && signalUs == 0)
+            signalUs = waiting.clock.nowUs + 200000;
+        return signalUs != 0 && waiting.clock.nowUs >= signalUs ? SIGTERM : 0;
+    };
+    EXPECT_EQ(waiting.run(waiting.series(10, 60000)), GrabExitStatus::Terminated);
+    EXPECT_EQ(waiting.grabs(), 1);
+    EXPECT_LE(waiting.clock.nowUs, signalUs + 50000);
+
+    SeriesRig early;
+    early.stopAfterGrabs = 0;
+    early.signal = SIGHUP;
+    EXPECT_EQ(early.run(early.series(10, 0)), GrabExitStatus::HungUp);
+    EXPECT_EQ(early.grabs(), 0);
+    EXPECT_TRUE(early.sidecar().isEmpty());
+    EXPECT_TRUE(
+        early.errText.startsWith(QStringLiteral("lumograb: interrupted before the first set (SIGHUP)")))
+        << early.errText.toStdString();
+
+    SeriesRig grabs;
+    grabs.stopAfterGrabs = 3;
+    grabs.signal = SIGTERM;
+    GrabOptions o = grabs.options();
+    o.grabs = 10;
+    EXPECT_EQ(grabs.run(o), GrabExitStatus::Terminated);
+    EXPECT_EQ(grabs.grabs(), 3);
+    EXPECT_TRUE(grabs.errText.startsWith(QStringLiteral("lumograb: interrupted after grab 3 (SIGTERM)")))
+        << grabs.errText.toStdString();
+}
+
+// Files larger than the limit cannot be written while it is in force; SIGXFSZ is ignored so that
+// the write fails with EFBIG, as it fails on a full disk, instead of ending the test.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// The line of set 3 fits only half way (the images are the fakes', so the sidecar is the only file
+// written): the series stops there with status 7 and the system's reason, and the sidecar holds
+// the two whole lines before it, nothing of the third. Catches a last line cut short and an
+// "Unknown error".
+TEST(GrabSeries, SidecarLineThatFitsHalfWayIsCutOffAndEndsTheSeries)
+{
+    qsizetype lineBytes = 0;
+    {
+        SeriesRig measure;
+        ASSERT_EQ(measure.run(measure.series(1, 0)), GrabExitStatus::Success);
+        lineBytes = measure.sidecarBytes().size();
+    }
+    SeriesRig rig;
+    int status = -1;
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(2 * lineBytes + lineBytes / 2));
+        status = rig.run(rig.series(10, 0));
+    }
+    EXPECT_EQ(status, GrabExitStatus::SaveFailed);
+    EXPECT_EQ(rig.errLines(),
+        QStringList { QStringLiteral("lumograb: writing the sidecar failed: Cannot write the line of set 3 "
+                                     "(File too large): %1 (error 61)")
+                          .arg(rig.sidecarPath()) });
+    const QByteArray bytes = rig.sidecarBytes();
+    EXPECT_EQ(bytes.count('\n'), 2);
+    EXPECT_TRUE(bytes.endsWith('\n')) << bytes.toStdString();
+    ASSERT_EQ(rig.sidecar().size(), 2);
+    EXPECT_EQ(rig.sidecar()[1]["set"].toInt(), 2);
+    EXPECT_EQ(rig.grabs(), 3);
+    EXPECT_EQ(rig.log.calls().last(), QStringLiteral("LumoVideo1.Close"));
+}
+
+struct VanishCase {
+    const char* name;
+    // Done during grab 3, to the series saving into FOLDER/out/s.bmp.
+    std::function<void(const QString& out)> vanish;
+    const char* what;
+    const char* why;
+};
+
+class GrabSeriesVanish : public ::testing::TestWithParam<VanishCase> { };
+
+// A sidecar or save folder that goes away while the series runs ends it with status 7 at the next
+// set, naming it and what became of it. Catches lines written on into an unlinked file for
+// thousands of sets, and a series that follows a new folder of the old name.
+TEST_P(GrabSeriesVanish, EndsTheSeriesAtTheNextSet)
+{
+    SeriesRig rig;
+    const QString out = rig.folder.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkdir(out));
+    rig.video.grabUs = [&](int n) {
+        if (n == 3)
+            GetParam().vanish(out);
+        return int64_t { 30000 };
+    };
+    GrabOptions o = rig.series(100, 0);
+    o.savePath = out + QStringLiteral("/s.bmp");
+
+    EXPECT_EQ(rig.run(o), GrabExitStatus::SaveFailed);
+    const QString named = QString::fromLatin1(GetParam().what).replace(QStringLiteral("OUT"), out);
+    EXPECT_EQ(rig.errLines(),
+        QStringList { QStringLiteral("lumograb: %1 %2 while the series ran; stopped after set 3")
+                          .arg(named, QLatin1String(GetParam().why)) });
+    EXPECT_EQ(rig.grabs(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vanished, GrabSeriesVanish,
+    ::testing::Values(
+        VanishCase { "SidecarRemoved", [](const QString& out) { QFile::remove(out + "/s.jsonl"); },
+            "the sidecar \"OUT/s.jsonl\"", "was removed" },
+        VanishCase { "SidecarMovedAway",
+            [](const QString& out) { QFile::rename(out + "/s.jsonl", out + "/kept.jsonl"); },
+            "the sidecar \"OUT/s.jsonl\"", "was moved away" },
+        VanishCase { "SidecarReplaced",
+            [](const QString& out) {
+                QFile::rename(out + "/s.jsonl", out + "/kept.jsonl");
+                QFile(out + "/s.jsonl").open(QIODevice::WriteOnly);
+            },
+            "the sidecar \"OUT/s.jsonl\"", "was replaced" },
+        VanishCase { "FolderRemoved", [](const QString& out) { QDir(out).removeRecursively(); },
+            "the folder \"OUT\" of --save", "was removed" },
+        VanishCase { "FolderMovedAway", [](const QString& out) { QDir().rename(out, out + "-kept"); },
+            "the folder \"OUT\" of --save", "was moved away" },
+        VanishCase { "FolderReplaced",
+            [](const QString& out) {
+                QDir().rename(out, out + "-kept");
+                QDir().mkdir(out);
+            },
+            "the folder \"OUT\" of --save", "was replaced" }),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A failed grab is recorded with its code and no files, and ends the series like any grab error.
 TEST(GrabSeries, GrabErrorGetsItsLineAndEndsTheSeries)
