@@ -85,8 +85,9 @@ TEST_P(HostileDescriptions, AreRefusedAndLeaveNothing)
     const qsizetype descriptors = entriesOf("/proc/self/fd");
     const int32_t code = rig.open(file);
     const QString reason = rig.errorReason();
-    EXPECT_EQ(entriesOf("/proc/self/task"), threads);
-    EXPECT_EQ(entriesOf("/proc/self/fd"), descriptors);
+    // Fewer is no leak: GStreamer's idle pool threads end in their own time.
+    EXPECT_LE(entriesOf("/proc/self/task"), threads);
+    EXPECT_LE(entriesOf("/proc/self/fd"), descriptors);
     EXPECT_EQ(code, GstError::ElementRefused) << qPrintable(reason);
     EXPECT_TRUE(reason.contains(QLatin1String(c.reasonHolds))) << qPrintable(reason);
     EXPECT_TRUE(reason.contains(QLatin1String("line 11: channel 2"))) << qPrintable(reason);
