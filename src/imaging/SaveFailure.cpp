@@ -9,9 +9,10 @@
 void SaveFailure::raise(const QString& what, int systemError, const QString& path)
 {
     throw ComponentError(numberOf(systemError),
-        QStringLiteral("%1 (%2): %3")
-            .arg(what, QString::fromLocal8Bit(std::strerror(systemError)), QDir::toNativeSeparators(path)));
+        QStringLiteral("%1 (%2): %3").arg(what, reason(systemError), QDir::toNativeSeparators(path)));
 }
+
+QString SaveFailure::reason(int systemError) { return QString::fromLocal8Bit(std::strerror(systemError)); }
 
 int32_t SaveFailure::numberOf(int systemError)
 {

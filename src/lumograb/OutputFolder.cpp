@@ -3,7 +3,7 @@
 #include "GrabExitStatus.h"
 #include "GrabFailure.h"
 #include "OpenFileCheck.h"
-#include "SystemFailure.h"
+#include "SaveFailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +31,7 @@ void OutputFolder::require(const QString& folder)
         throw GrabFailure(GrabExitStatus::SaveFailed,
             error == ENOENT ? QStringLiteral("the folder %1 of --save does not exist").arg(quoted(folder))
                             : QStringLiteral("the folder %1 of --save cannot be reached: %2")
-                                  .arg(quoted(folder), systemReason(error)));
+                                  .arg(quoted(folder), SaveFailure::reason(error)));
     }
     if (!S_ISDIR(info.st_mode))
         throw GrabFailure(GrabExitStatus::SaveFailed,
@@ -42,7 +42,7 @@ void OutputFolder::require(const QString& folder)
         const int error = errno;
         throw GrabFailure(GrabExitStatus::SaveFailed,
             QStringLiteral("the folder %1 of --save cannot be written into: %2")
-                .arg(quoted(folder), systemReason(error)));
+                .arg(quoted(folder), SaveFailure::reason(error)));
     }
 }
 
@@ -54,7 +54,7 @@ OutputFolder::OutputFolder(const QString& folder)
 {
     const int error = errno;
     if (m_descriptor < 0)
-        throwSystemFailure(QStringLiteral("Cannot open the folder"), error, m_path);
+        SaveFailure::raise(QStringLiteral("Cannot open the folder"), error, m_path);
 }
 
 OutputFolder::~OutputFolder()
@@ -68,7 +68,7 @@ void OutputFolder::sync()
     if (::fsync(m_descriptor) == 0)
         return;
     const int error = errno;
-    throwSystemFailure(QStringLiteral("Cannot sync the folder"), error, m_path);
+    SaveFailure::raise(QStringLiteral("Cannot sync the folder"), error, m_path);
 }
 
 QString OutputFolder::whyGone() const { return whyNoLongerAt(m_descriptor, m_path); }

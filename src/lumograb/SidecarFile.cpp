@@ -1,8 +1,8 @@
 #include "SidecarFile.h"
 
 #include "OpenFileCheck.h"
+#include "SaveFailure.h"
 #include "SetRecord.h"
-#include "SystemFailure.h"
 
 #include <QFile>
 #include <cerrno>
@@ -16,7 +16,7 @@ SidecarFile::SidecarFile(const QString& path)
 {
     const int error = errno;
     if (m_descriptor < 0)
-        throwSystemFailure(QStringLiteral("Cannot create the sidecar"), error, m_path);
+        SaveFailure::raise(QStringLiteral("Cannot create the sidecar"), error, m_path);
 }
 
 SidecarFile::~SidecarFile()
@@ -53,13 +53,13 @@ void SidecarFile::cutBack(const QString& what, int systemError)
 {
     if (::ftruncate(m_descriptor, m_size) != 0) {
         const int error = errno;
-        throwSystemFailure(
-            QStringLiteral("%1 (%2), nor cut its part off again").arg(what, systemReason(systemError)), error,
-            m_path);
+        SaveFailure::raise(
+            QStringLiteral("%1 (%2), nor cut its part off again").arg(what, SaveFailure::reason(systemError)),
+            error, m_path);
     }
     // The cut is as durable as the lines before it; when this fails, the write's reason matters more.
     static_cast<void>(::fdatasync(m_descriptor));
-    throwSystemFailure(what, systemError, m_path);
+    SaveFailure::raise(what, systemError, m_path);
 }
 
 void SidecarFile::sync()
@@ -67,7 +67,7 @@ void SidecarFile::sync()
     if (::fdatasync(m_descriptor) == 0)
         return;
     const int error = errno;
-    throwSystemFailure(QStringLiteral("Cannot sync the sidecar"), error, m_path);
+    SaveFailure::raise(QStringLiteral("Cannot sync the sidecar"), error, m_path);
 }
 
 QString SidecarFile::whyGone() const { return whyNoLongerAt(m_descriptor, m_path); }

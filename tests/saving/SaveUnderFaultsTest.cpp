@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "FileWriter.h"
 #include "ImageBuffer.h"
 #include "RecordingMessageBox.h"
@@ -36,31 +37,6 @@ public:
 
 private:
     FileWriter m_writer;
-};
-
-// Files larger than the limit cannot be written while it is in force; SIGXFSZ is ignored so that
-// the write fails with EFBIG instead of ending the process, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_saved {};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 enum class Fault { FolderMovedAway, FileInPlaceOfFolder, DiskFull };
