@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChannelHealth.h"
 #include "ImageFrame.h"
 #include "Outcome.h"
 
@@ -79,6 +80,15 @@ public:
     // "pattern", "replay a.png, b.png", "camera 21950123", a GStreamer description; "none" for a
     // slot without a source.
     virtual QString source(int channel) const = 0;
+    // What channel slot 0..3's source is doing now: frames received and dropped since the open,
+    // the newest frame's capture time, and the state the backend knows (live, stale, lost,
+    // reopening), with a few words. The front end adds the failed grabs and what the pictures
+    // show. A backend that knows nothing of it reports the defaults.
+    virtual ChannelHealth health(int channel) const
+    {
+        (void)channel;
+        return {};
+    }
     // A setting changed (any of them, once inside its range; settings holds the new value): the
     // backend hands it to the sources that take it themselves (exposure, black level, trigger
     // mode). A refusal leaves the old value in force on every source; the front end keeps the old

@@ -121,6 +121,7 @@ Outcome BoardFrontEnd::openBackend()
     m_settings.binLevel = description.binLevel;
     m_settings.exposureUs = description.exposureUs;
     m_settings.offset = description.offset;
+    m_failedGrabs.fill(0);
     m_state = State::Open;
     return {};
 }
@@ -242,6 +243,15 @@ QString BoardFrontEnd::channelSource(int32_t channel) const
     return m_backend->source(channel);
 }
 
+ChannelHealth BoardFrontEnd::channelHealth(int32_t channel) const
+{
+    if (!isOpen() || channel < 0 || channel >= BoardLimits::kChannelSlots)
+        return {};
+    ChannelHealth health = m_backend->health(channel);
+    health.failedGrabs = m_failedGrabs[static_cast<size_t>(channel)];
+    return health;
+}
+
 int64_t BoardFrontEnd::grabBoundUs() const { return isOpen() ? m_backend->grabBoundUs(m_settings) : 0; }
 
 void BoardFrontEnd::Grab()
@@ -283,6 +293,8 @@ Outcome BoardFrontEnd::grabOnce()
     m_frames.assign(m_channels.size(), {});
     Outcome outcome = m_backend->capture(m_channels, m_settings, m_frames);
     if (outcome.failed()) {
+        for (int channel : m_channels)
+            ++m_failedGrabs[static_cast<size_t>(channel)];
         report(QtWarningMsg, outcome.reason);
     } else {
         // Published only once every channel is captured, so that a failed grab changes no image.

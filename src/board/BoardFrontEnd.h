@@ -56,6 +56,9 @@ public:
     State state() const { return m_state; }
     // What channel slot 0..3 shows (BoardBackend::source); empty while the board is closed.
     QString channelSource(int32_t channel) const;
+    // What channel slot 0..3's source is doing (BoardBackend::health) with the grabs of it that
+    // failed since the Open; the defaults while the board is closed.
+    ChannelHealth channelHealth(int32_t channel) const;
     bool isOpen() const { return m_state != State::Closed; }
     // The longest the next Grab may take with the settings in force, in microseconds (0 when closed).
     int64_t grabBoundUs() const;
@@ -98,6 +101,8 @@ private:
     // A setting the backend refused, reported once by the next grab.
     Outcome m_refused;
     std::array<LumoImage*, BoardLimits::kChannelSlots> m_bound {};
+    // Failed captures per channel since the Open.
+    std::array<uint64_t, BoardLimits::kChannelSlots> m_failedGrabs {};
     std::vector<int> m_channels;
     std::vector<CapturedFrame> m_frames;
     SoftwareStage m_stage;

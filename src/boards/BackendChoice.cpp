@@ -57,6 +57,8 @@ QSize BackendChoice::frameSize(int channel) const { return m_current->frameSize(
 
 QString BackendChoice::source(int channel) const { return m_current->source(channel); }
 
+ChannelHealth BackendChoice::health(int channel) const { return m_current->health(channel); }
+
 Outcome BackendChoice::apply(BoardSetting changed, const BoardSettings& settings)
 {
     return m_current->apply(changed, settings);

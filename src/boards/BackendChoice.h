@@ -32,6 +32,7 @@ public:
     void close() override;
     QSize frameSize(int channel) const override;
     QString source(int channel) const override;
+    ChannelHealth health(int channel) const override;
     Outcome apply(BoardSetting changed, const BoardSettings& settings) override;
     Outcome capture(const std::vector<int>& channels, const BoardSettings& settings,
         std::vector<CapturedFrame>& frames) override;
