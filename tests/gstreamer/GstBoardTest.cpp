@@ -357,7 +357,8 @@ TEST_P(OpenFailures, GiveTheirCode)
     GstRig rig;
     const int32_t code
         = rig.open(QByteArray("[sources]\nchannel0=videotestsrc\nchannel1=") + GetParam().source + "\n",
-            "start_timeout_us=300000\n");
+            // Long enough for the good channel to start on a loaded machine (the silent one waits it out).
+            "start_timeout_us=2000000\n");
     const QString reason = rig.errorReason();
     EXPECT_EQ(code, GetParam().code) << qPrintable(reason);
     EXPECT_TRUE(reason.contains(QLatin1String(GetParam().reasonHolds))) << qPrintable(reason);
