@@ -48,6 +48,9 @@ const std::array<IntegerOption, 10> kIntegerOptions { {
 } };
 
 const char kSaveOption[] = "save";
+const char kKeepGoingOption[] = "keep-going";
+const char kAppendOption[] = "append";
+const char kOverwriteOption[] = "overwrite";
 const char kHint[] = " (lumograb --help lists the options)";
 
 GrabCommandLine refusal(const QString& reason)
@@ -73,6 +76,15 @@ void declareOptions(QCommandLineParser& parser)
     parser.addOption(QCommandLineOption(QString::fromLatin1(kSaveOption),
         QStringLiteral("Save the four images as FOLDER/0_NAME .. FOLDER/3_NAME for PATH = FOLDER/NAME."),
         QStringLiteral("PATH")));
+    parser.addOption(QCommandLineOption(QString::fromLatin1(kKeepGoingOption),
+        QStringLiteral("In a series, a set whose grab fails gets its sidecar line and the series goes on; "
+                       "the status is 6 at the end when any set failed.")));
+    parser.addOption(QCommandLineOption(QString::fromLatin1(kAppendOption),
+        QStringLiteral(
+            "In a series, add to an existing sidecar, numbering the sets on from its last line.")));
+    parser.addOption(QCommandLineOption(QString::fromLatin1(kOverwriteOption),
+        QStringLiteral("In a series, replace an existing sidecar (without --append or --overwrite an "
+                       "existing sidecar is refused).")));
 }
 
 // Digits with an optional "-" and nothing else: QString::toInt would also take "+5" and " 5".
@@ -103,14 +115,20 @@ std::optional<QString> readIntegers(const QCommandLineParser& parser, GrabOption
 // A series saves every set and grabs once per set, so it needs --save and takes no --grabs.
 std::optional<QString> checkSeries(const QCommandLineParser& parser, const GrabOptions& options)
 {
-    const bool every = parser.isSet(QStringLiteral("every"));
-    if (!options.isSeries())
-        return every ? std::optional<QString>(QStringLiteral("--every needs --series N or --for SECONDS"))
-                     : std::nullopt;
+    if (!options.isSeries()) {
+        for (const char* option : { "every", kKeepGoingOption, kAppendOption, kOverwriteOption })
+            if (parser.isSet(QString::fromLatin1(option)))
+                return QStringLiteral("--%1 needs --series N or --for SECONDS").arg(QLatin1String(option));
+        return std::nullopt;
+    }
     if (parser.isSet(QStringLiteral("grabs")))
         return QStringLiteral("--grabs cannot be given with --series or --for: a series grabs once per set");
     if (options.savePath.isEmpty())
         return QStringLiteral("a series (--series or --for) needs --save PATH");
+    if (parser.isSet(QString::fromLatin1(kAppendOption))
+        && parser.isSet(QString::fromLatin1(kOverwriteOption)))
+        return QStringLiteral("--append and --overwrite cannot be given together: one keeps the sidecar, the "
+                              "other replaces it");
     return std::nullopt;
 }
 
@@ -160,5 +178,10 @@ GrabCommandLine parseGrabCommandLine(const QStringList& arguments)
     }
     if (const auto reason = checkSeries(parser, result.options))
         return refusal(*reason);
+    result.options.keepGoing = parser.isSet(QString::fromLatin1(kKeepGoingOption));
+    if (parser.isSet(QString::fromLatin1(kAppendOption)))
+        result.options.sidecarPolicy = SidecarPolicy::Append;
+    else if (parser.isSet(QString::fromLatin1(kOverwriteOption)))
+        result.options.sidecarPolicy = SidecarPolicy::Overwrite;
     return result;
 }

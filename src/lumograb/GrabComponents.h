@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChannelHealth.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -24,4 +26,7 @@ struct GrabComponents {
     // What the open board says channel i shows ("pattern", "camera 21950123", ...), for the
     // sidecar; may be empty.
     std::function<QString(int32_t channel)> channelSource;
+    // How channel i's source is doing (ChannelHealth, counters since the Open), for the sidecar's
+    // evidence of each set; may be empty.
+    std::function<ChannelHealth(int32_t channel)> channelHealth;
 };

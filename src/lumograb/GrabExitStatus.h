@@ -15,6 +15,10 @@ inline constexpr int SaveFailed = 7;
 inline constexpr int ComponentFailed = 8;
 // Writing lumograb's own output (standard output) failed, as on a full disk.
 inline constexpr int OutputFailed = 9;
+// A series found a sidecar at its path: one that exists without --append or --overwrite, or one
+// --append cannot continue (its last line cut short or not a set's line). Refused before the board
+// is opened, so that an earlier series' record is never truncated by a restart.
+inline constexpr int SidecarRefused = 10;
 // A stop signal ended the run between two grabs or sets, what was written being complete; as a
 // shell reports a process that the signal itself ended: 128 + the signal's number.
 inline constexpr int stoppedBy(int signal) { return 128 + signal; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SidecarPolicy.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -24,6 +26,10 @@ struct GrabOptions {
     std::optional<int32_t> seriesSets;
     int32_t everyMs = 0;
     std::optional<int32_t> forSeconds;
+    // A series: a set whose grab reports an error code gets its line and the series goes on.
+    bool keepGoing = false;
+    // What a series does with a sidecar that exists already.
+    SidecarPolicy sidecarPolicy = SidecarPolicy::New;
 
     bool isSeries() const { return seriesSets || forSeconds; }
 

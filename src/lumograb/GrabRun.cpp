@@ -1,9 +1,11 @@
 #include "GrabRun.h"
 
 #include "BoardTypes.h"
+#include "ChannelEvidence.h"
 #include "ChannelMapping.h"
 #include "ChannelPath.h"
 #include "ComponentError.h"
+#include "EarlierSidecar.h"
 #include "ExposureUnits.h"
 #include "GrabExitStatus.h"
 #include "GrabFailure.h"
@@ -74,6 +76,9 @@ void GrabRun::execute(const GrabOptions& options)
     // Checked before the board is touched: a run that cannot save would grab for nothing.
     if (!options.savePath.isEmpty())
         OutputFolder::require(OutputFolder::of(options.savePath));
+    // So is an earlier series' sidecar: a restart that would truncate it is refused at once.
+    if (options.isSeries())
+        m_firstSet = EarlierSidecar::firstSet(sidecarPath(options.savePath), options.sidecarPolicy);
     openBoard(options.configPath);
     checkBoardType();
     m_components.sleeper.Sleep(kSettleMs);
@@ -87,6 +92,8 @@ void GrabRun::execute(const GrabOptions& options)
             save(options.savePath);
     }
     closeBoard();
+    if (m_failedSets > 0)
+        throw GrabFailure(GrabExitStatus::GrabFailed, failedSetsSummary(m_seriesSets));
 }
 
 // The board would report a missing file too, but only as a bare code; this names the file.
@@ -299,18 +306,61 @@ void GrabRun::requireInPlace(
     require(QStringLiteral("the sidecar %1").arg(quoted(sidecar.path())), sidecar.whyGone());
 }
 
-void GrabRun::grabSet(SetRecord& record, const std::array<QString, 4>& sources)
+void GrabRun::grabSet(SetRecord& record, const std::array<QString, 4>& sources, ChannelEvidence& evidence)
 {
     std::array<std::shared_ptr<const ImageFrame>, 4> before;
     for (size_t i = 0; i < before.size(); ++i)
         before[i] = m_components.images[i]->frame();
     timedGrab(record.errorCode, record.grabTimeMs);
+    // The moment the frames were handed over, on the clock they are stamped with.
+    const int64_t grabbedUs = m_environment.monotonicUs();
+    if (record.errorCode != 0 && m_components.deviceReason)
+        record.reason = m_components.deviceReason();
+    record.channels = evidence.take();
     // The board publishes new frames into the captured channels alone.
     for (size_t i = 0; i < before.size(); ++i) {
         const auto frame = m_components.images[i]->frame();
         if (frame && frame != before[i])
-            record.frames.append({ static_cast<int32_t>(i), frame->captureTimeUs, sources[i] });
+            record.frames.append({ static_cast<int32_t>(i), frame->captureTimeUs, sources[i],
+                static_cast<double>(grabbedUs - frame->captureTimeUs) / 1000.0 });
     }
+}
+
+void GrabRun::recordFailedSet(SidecarFile& sidecar, SetRecord& record, bool keepGoing)
+{
+    const QString failure
+        = QStringLiteral("set %1 failed with error code %2")
+              .arg(QString::number(record.set), NumberFormat::plainDecimal(record.errorCode))
+        + (record.reason.isEmpty() ? QString() : QStringLiteral(": ") + record.reason);
+    if (keepGoing) {
+        // A file system failure ends the run all the same: later lines would have nowhere to go.
+        writeLine(sidecar, record);
+        if (m_failedSets++ == 0) {
+            m_firstFailedSet = record.set;
+            m_firstFailedCode = record.errorCode;
+            m_firstFailedReason = record.reason;
+        }
+        return;
+    }
+    try {
+        writeLine(sidecar, record);
+    } catch (const GrabFailure& lineFailure) {
+        throw GrabFailure(
+            GrabExitStatus::GrabFailed, failure + QStringLiteral("; then ") + lineFailure.message());
+    }
+    throw GrabFailure(GrabExitStatus::GrabFailed, failure);
+}
+
+QString GrabRun::failedSetsSummary(int32_t sets) const
+{
+    if (m_failedSets == 0)
+        return QString();
+    return QStringLiteral("%1 of %2 sets failed, the first set %3 with error code %4%5; the sidecar's lines "
+                          "of the failed sets give each code and reason")
+        .arg(QString::number(m_failedSets), QString::number(sets), QString::number(m_firstFailedSet),
+            NumberFormat::plainDecimal(m_firstFailedCode),
+            m_firstFailedReason.isEmpty() ? QString()
+                                          : QStringLiteral(" (") + m_firstFailedReason + QLatin1Char(')'));
 }
 
 QStringList GrabRun::saveSet(const QString& savePath, int32_t set, bool printLines)
@@ -354,10 +404,10 @@ void GrabRun::writeLine(SidecarFile& sidecar, const SetRecord& record)
 }
 
 // One set per pass: a timed grab, its four numbered files, then its sidecar line, so that a line
-// stands only for files that are whole. A failed grab gets its line too, and ends the series.
-// What a set has written is on the disk before its line is: the files' data and names (the
-// writer's sync, then the folder's), then the line; so after a power cut every line that survived
-// names files that did.
+// stands only for files that are whole. A failed grab gets its line too, and ends the series
+// unless --keep-going asks it to go on. What a set has written is on the disk before its line is:
+// the files' data and names (the writer's sync, then the folder's), then the line; so after a
+// power cut every line that survived names files that did.
 void GrabRun::recordSeries(const GrabOptions& options)
 {
     const SetRecord settings = settingsInForce(options);
@@ -368,7 +418,8 @@ void GrabRun::recordSeries(const GrabOptions& options)
     fileStep(
         QStringLiteral("opening the folder"), [&] { folder.emplace(OutputFolder::of(options.savePath)); });
     std::optional<SidecarFile> sidecar;
-    fileStep(QStringLiteral("creating the sidecar"), [&] { sidecar.emplace(sidecarPath(options.savePath)); });
+    fileStep(QStringLiteral("creating the sidecar"),
+        [&] { sidecar.emplace(sidecarPath(options.savePath), options.sidecarPolicy); });
     fileStep(QStringLiteral("syncing the folder"), [&] { folder->sync(); });
     std::optional<ProgressLine> progress;
     if (m_environment.outputIsTerminal)
@@ -378,30 +429,36 @@ void GrabRun::recordSeries(const GrabOptions& options)
         if (progress)
             progress->finish();
     };
+    ChannelEvidence evidence(m_components.channelHealth,
+        ChannelEvidence::grabbedBy(settings.channelMode, settings.channel), sources);
 
     const int64_t startUs = m_environment.monotonicUs();
     const std::optional<int64_t> endUs = options.forSeconds
         ? std::optional<int64_t>(startUs + int64_t { *options.forSeconds } * 1000000)
         : std::nullopt;
     SetGrid grid(startUs, int64_t { options.everyMs } * 1000);
-    int32_t set = 0;
+    // Sets are numbered on from an earlier series' with --append, so that their files get names of
+    // their own too.
+    const int32_t lastSet = m_firstSet - 1;
+    int32_t set = lastSet;
     try {
-        while (!options.seriesSets || set < *options.seriesSets) {
-            if (set > 0 && options.everyMs > 0)
+        while (!options.seriesSets || set - lastSet < *options.seriesSets) {
+            if (set > lastSet && options.everyMs > 0)
                 waitUntil(endUs ? std::min(*endUs, grid.nextSlotUs()) : grid.nextSlotUs());
-            const QString when
-                = set == 0 ? QStringLiteral("before the first set") : QStringLiteral("after set %1").arg(set);
+            const QString when = set == lastSet ? QStringLiteral("before the first set")
+                                                : QStringLiteral("after set %1").arg(set);
             requireInPlace(*folder, *sidecar, when);
             stopIfAsked(when);
             if (endUs && m_environment.monotonicUs() >= *endUs)
                 break;
             ++set;
+            m_seriesSets = set - lastSet;
             m_step = QStringLiteral("set %1").arg(set);
             SetRecord record = settings;
             record.set = set;
             record.missedSlots = grid.take(m_environment.monotonicUs());
             record.wallClockUs = m_environment.wallClockUs();
-            grabSet(record, sources);
+            grabSet(record, sources, evidence);
             const QString grabLine
                 = QStringLiteral("grab %1: error code %2, %3")
                       .arg(QString::number(set), NumberFormat::plainDecimal(record.errorCode),
@@ -409,26 +466,17 @@ void GrabRun::recordSeries(const GrabOptions& options)
             if (!progress)
                 m_out << grabLine << Qt::endl;
             if (record.errorCode != 0) {
-                const QString failure
-                    = QStringLiteral("set %1 failed with error code %2")
-                          .arg(QString::number(set), NumberFormat::plainDecimal(record.errorCode))
-                    + deviceReason();
-                try {
-                    writeLine(*sidecar, record);
-                } catch (const GrabFailure& lineFailure) {
-                    throw GrabFailure(GrabExitStatus::GrabFailed,
-                        failure + QStringLiteral("; then ") + lineFailure.message());
-                }
-                throw GrabFailure(GrabExitStatus::GrabFailed, failure);
+                recordFailedSet(*sidecar, record, options.keepGoing);
+            } else {
+                record.files = saveSet(options.savePath, set, !progress);
+                fileStep(QStringLiteral("syncing the folder"), [&] { folder->sync(); });
+                writeLine(*sidecar, record);
             }
-            record.files = saveSet(options.savePath, set, !progress);
-            fileStep(QStringLiteral("syncing the folder"), [&] { folder->sync(); });
-            writeLine(*sidecar, record);
             if (progress)
                 progress->update(
                     QStringLiteral("set %1%2: %3, %4 s")
                         .arg(QString::number(set),
-                            options.seriesSets ? QStringLiteral(" of %1").arg(*options.seriesSets)
+                            options.seriesSets ? QStringLiteral(" of %1").arg(lastSet + *options.seriesSets)
                                                : QString(),
                             grabLine.mid(grabLine.indexOf(QLatin1Char(':')) + 2),
                             QString::number(
@@ -436,13 +484,29 @@ void GrabRun::recordSeries(const GrabOptions& options)
         }
         // The last set's line is as lost as any other when the sidecar went meanwhile.
         requireInPlace(*folder, *sidecar, QStringLiteral("after set %1").arg(set));
+    } catch (const GrabFailure& failure) {
+        endProgress();
+        // The sets that failed before are as much the operator's business as what ended the run.
+        if (m_failedSets == 0 || failure.status() == GrabExitStatus::GrabFailed)
+            throw;
+        const QString earlier = failedSetsSummary(m_seriesSets);
+        m_failedSets = 0;
+        throw GrabFailure(failure.status(), failure.message() + QStringLiteral("; before that ") + earlier);
     } catch (...) {
         endProgress();
         throw;
     }
     endProgress();
-    m_out << QStringLiteral("recorded %1 sets, sidecar %2").arg(QString::number(set), sidecar->path())
-          << Qt::endl;
+    const int32_t sets = set - lastSet;
+    m_out
+        << QStringLiteral("recorded %1 sets%2%3, sidecar %4")
+               .arg(QString::number(sets),
+                   lastSet > 0 && sets > 0
+                       ? QStringLiteral(" (%1 to %2)").arg(QString::number(m_firstSet), QString::number(set))
+                       : QString(),
+                   m_failedSets > 0 ? QStringLiteral(", %1 of them failed").arg(m_failedSets) : QString(),
+                   sidecar->path())
+        << Qt::endl;
 }
 
 // ": " and the board's reason, or nothing when it gave none.

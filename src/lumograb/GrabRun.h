@@ -13,6 +13,7 @@
 class QTextStream;
 class OutputFolder;
 class SidecarFile;
+class ChannelEvidence;
 
 // One lumograb run against the components: open, check, bind, apply the settings, grab and save,
 // or record a series. Grab and save lines (or a series' progress line on a terminal) go to out,
@@ -42,8 +43,13 @@ private:
     void saveImage(int channel, const QString& path);
     void recordSeries(const GrabOptions& options);
     SetRecord settingsInForce(const GrabOptions& options);
-    // The set's timed grab, and the frames it published into the captured channels.
-    void grabSet(SetRecord& record, const std::array<QString, 4>& sources);
+    // The set's timed grab, the frames it published into the captured channels and the state of
+    // the channels it was for.
+    void grabSet(SetRecord& record, const std::array<QString, 4>& sources, ChannelEvidence& evidence);
+    // A failed set's line; with --keep-going the series goes on, else it ends here (status 6).
+    void recordFailedSet(SidecarFile& sidecar, SetRecord& record, bool keepGoing);
+    // The failed sets of a series that went on, as its closing words; empty when none failed.
+    QString failedSetsSummary(int32_t sets) const;
     // The four files of a set, put in place together; the paths, channel 0 first.
     QStringList saveSet(const QString& savePath, int32_t set, bool printLines);
     // The record's line, whole and on the disk.
@@ -71,4 +77,13 @@ private:
     bool m_open = false;
     int32_t m_channelCount = 0;
     int32_t m_boardType = 0;
+    // The number of a series' first set: 1, or one past an earlier series' last with --append.
+    int32_t m_firstSet = 1;
+    // The sets the series has grabbed so far.
+    int32_t m_seriesSets = 0;
+    // The sets of a --keep-going series whose grab failed, and the first of them.
+    int32_t m_failedSets = 0;
+    int32_t m_firstFailedSet = 0;
+    int32_t m_firstFailedCode = 0;
+    QString m_firstFailedReason;
 };

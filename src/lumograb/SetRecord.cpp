@@ -8,6 +8,9 @@
 
 namespace {
 
+// As the output line shows a time: to hundredths of a millisecond.
+double hundredths(double ms) { return std::round(ms * 100.0) / 100.0; }
+
 QJsonArray framesOf(const SetRecord& record)
 {
     QJsonArray frames;
@@ -15,8 +18,27 @@ QJsonArray framesOf(const SetRecord& record)
         frames.append(QJsonObject { { QStringLiteral("channel"), frame.channel },
             // Doubles hold every microsecond count below 2^53, some 285 years of uptime.
             { QStringLiteral("capture_time_us"), static_cast<double>(frame.captureTimeUs) },
-            { QStringLiteral("source"), frame.source } });
+            { QStringLiteral("source"), frame.source },
+            { QStringLiteral("age_ms"), hundredths(frame.ageMs) } });
     return frames;
+}
+
+QJsonArray channelsOf(const SetRecord& record)
+{
+    QJsonArray channels;
+    for (const SetRecord::Channel& channel : record.channels) {
+        QJsonObject entry { { QStringLiteral("channel"), channel.channel },
+            { QStringLiteral("source"), channel.source } };
+        if (channel.health) {
+            entry.insert(QStringLiteral("state"), channel.health->state);
+            entry.insert(
+                QStringLiteral("frames_received"), static_cast<double>(channel.health->framesReceived));
+            entry.insert(
+                QStringLiteral("frames_dropped"), static_cast<double>(channel.health->framesDropped));
+        }
+        channels.append(entry);
+    }
+    return channels;
 }
 
 } // namespace
@@ -45,12 +67,14 @@ QByteArray sidecarLine(const SetRecord& record)
         { QStringLiteral("trigger_mode"), record.triggerMode },
         { QStringLiteral("image_type"), record.imageType }, { QStringLiteral("bin_level"), record.binLevel },
         { QStringLiteral("exposure_us"), record.exposureUs }, { QStringLiteral("offset"), record.offset },
-        // Rounded as the output line shows it, to hundredths of a millisecond.
-        { QStringLiteral("grab_time_ms"), std::round(record.grabTimeMs * 100.0) / 100.0 },
+        { QStringLiteral("grab_time_ms"), hundredths(record.grabTimeMs) },
         { QStringLiteral("error_code"), record.errorCode },
         { QStringLiteral("missed_slots"), static_cast<qint64>(record.missedSlots) },
-        { QStringLiteral("frames"), framesOf(record) },
+        { QStringLiteral("channels"), channelsOf(record) }, { QStringLiteral("frames"), framesOf(record) },
         { QStringLiteral("files"), QJsonArray::fromStringList(record.files) } };
+    // Failed sets alone: on a good one the board's latest reason is an earlier failure's.
+    if (record.errorCode != 0)
+        line.insert(QStringLiteral("reason"), record.reason);
     if (const auto skew = pairSkewUs(record))
         line.insert(QStringLiteral("pair_skew_us"), static_cast<double>(*skew));
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';

@@ -15,6 +15,23 @@ struct SetRecord {
         int64_t captureTimeUs = 0;
         // The channel's source or camera as the configuration file names it.
         QString source;
+        // How old the frame was when the grab returned it, in milliseconds.
+        double ageMs = 0.0;
+    };
+    // What the board's front end said of a channel's source after the set's grab.
+    struct Health {
+        // ChannelHealth::word.
+        QString state;
+        // Since the previous set's grab, or for a series' first set since the series began.
+        uint64_t framesReceived = 0;
+        uint64_t framesDropped = 0;
+    };
+    // A channel the grab was for, captured or not.
+    struct Channel {
+        int32_t channel = 0;
+        QString source;
+        // None when the run was given no way to ask.
+        std::optional<Health> health;
     };
 
     int32_t set = 0;
@@ -32,6 +49,10 @@ struct SetRecord {
     int32_t errorCode = 0;
     // The slots of the --every grid that went by without a set since the previous set's.
     int64_t missedSlots = 0;
+    // The board's reason for a non-zero error code; may be empty.
+    QString reason;
+    // The channels the grab was for (one, or the two of a pair), in channel order.
+    QList<Channel> channels;
     // The channels the grab captured, in channel order.
     QList<Frame> frames;
     // The files written for the set, channel 0 first; none after a failed grab.

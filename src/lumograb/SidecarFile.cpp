@@ -7,16 +7,44 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-SidecarFile::SidecarFile(const QString& path)
+namespace {
+
+int openFlags(SidecarPolicy policy)
+{
+    const int always = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC;
+    switch (policy) {
+    case SidecarPolicy::New:
+        return always | O_EXCL;
+    case SidecarPolicy::Overwrite:
+        return always | O_TRUNC;
+    case SidecarPolicy::Append:
+        break;
+    }
+    return always;
+}
+
+} // namespace
+
+SidecarFile::SidecarFile(const QString& path, SidecarPolicy policy)
     : m_path(path)
-    , m_descriptor(::open(
-          QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666))
+    , m_descriptor(::open(QFile::encodeName(path).constData(), openFlags(policy), 0666))
 {
     const int error = errno;
     if (m_descriptor < 0)
         SaveFailure::raise(QStringLiteral("Cannot create the sidecar"), error, m_path);
+    // The earlier series' lines are whole (EarlierSidecar read the last one), so a failing line is
+    // cut back to where they end.
+    struct stat info { };
+    if (::fstat(m_descriptor, &info) != 0) {
+        const int statError = errno;
+        ::close(m_descriptor);
+        m_descriptor = -1;
+        SaveFailure::raise(QStringLiteral("Cannot read the size of the sidecar"), statError, m_path);
+    }
+    m_size = info.st_size;
 }
 
 SidecarFile::~SidecarFile()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SidecarPolicy.h"
+
 #include <QString>
 #include <sys/types.h>
 
@@ -11,8 +13,10 @@ struct SetRecord;
 // with the system's reason in words.
 class SidecarFile {
 public:
-    // Starts the file afresh: an earlier series' sidecar under the same name is replaced.
-    explicit SidecarFile(const QString& path);
+    // New creates the file and fails when one is there already (EarlierSidecar refused it before,
+    // so one made since is not truncated either); Overwrite starts it afresh; Append adds after
+    // the lines it holds, which a line cut off again leaves as they were.
+    SidecarFile(const QString& path, SidecarPolicy policy);
     ~SidecarFile();
     SidecarFile(const SidecarFile&) = delete;
     SidecarFile& operator=(const SidecarFile&) = delete;

@@ -35,7 +35,8 @@ int grabWithRealComponents(const QStringList& arguments)
     ThreadSleeper sleeper;
     const GrabComponents components { board, { &images[0], &images[1], &images[2], &images[3] }, writer,
         stopwatch, sleeper, [&latestReason] { return latestReason; },
-        [&board](int32_t channel) { return board.channelSource(channel); } };
+        [&board](int32_t channel) { return board.channelSource(channel); },
+        [&board](int32_t channel) { return board.channelHealth(channel); } };
     GrabEnvironment environment = GrabEnvironment::system();
     environment.stopSignal = [] { return StopSignals::received(); };
     environment.outputIsTerminal = isatty(reserved.descriptor()) == 1;

@@ -130,6 +130,74 @@ TEST(LumograbBinary, SeriesOnTheGStreamerSampleEndsWithItsOwnStatus)
     EXPECT_EQ(sidecarLines(folder.filePath("s.jsonl")).size(), 3);
 }
 
+// A station's day on the real board: a --keep-going series across three lost grabs, a restart
+// refused because the sidecar exists, then continued with --append and replaced with --overwrite.
+// Every line whole, the failed ones with code, reason and channels and no files, numbering and
+// file names going on after a restart, each line carrying its channels' evidence. Catches
+// main()'s wiring of health, a restart that truncates the record or overwrites its files.
+TEST(LumograbBinary, KeepGoingSeriesThenARefusedRestartThenAppendAndOverwrite)
+{
+    QTemporaryDir folder;
+    const QByteArray lossy = kFastBoard + "[faults]\ngrab_error_every=3\n";
+    const QString save = folder.filePath("s.bmp");
+    const QString sidecar = folder.filePath("s.jsonl");
+    const Finished first = runLumograb(folder, lossy, { "--series", "9", "--keep-going", "--save", save });
+    EXPECT_EQ(first.status, GrabExitStatus::GrabFailed) << first.err.toStdString();
+    EXPECT_EQ(first.err.count('\n'), 1) << first.err.toStdString();
+    EXPECT_TRUE(first.err.startsWith("lumograb: 3 of 9 sets failed, the first set 3 with error code 290"))
+        << first.err.toStdString();
+    QList<QJsonObject> lines = sidecarLines(sidecar);
+    ASSERT_EQ(lines.size(), 9);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool failed = (i + 1) % 3 == 0;
+        EXPECT_EQ(lines[i]["set"].toInt(), i + 1);
+        EXPECT_EQ(lines[i]["error_code"].toInt(), failed ? 290 : 0);
+        EXPECT_EQ(lines[i]["files"].toArray().size(), failed ? 0 : 4);
+        EXPECT_EQ(lines[i]["reason"].toString().contains("faults"), failed)
+            << lines[i]["reason"].toString().toStdString();
+        const QJsonObject channel = lines[i]["channels"].toArray()[0].toObject();
+        EXPECT_EQ(channel["channel"].toInt(-1), 0);
+        EXPECT_EQ(channel["source"].toString(), QStringLiteral("pattern"));
+        EXPECT_TRUE(channel["state"].isString());
+        EXPECT_TRUE(channel["frames_received"].isDouble());
+        EXPECT_TRUE(channel["frames_dropped"].isDouble());
+        if (!failed) {
+            EXPECT_GE(lines[i]["frames"].toArray()[0].toObject()["age_ms"].toDouble(-1.0), 0.0);
+        }
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList({ "*.bmp" }).size(), 24);
+    QFile file(sidecar);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray recorded = file.readAll();
+    file.close();
+
+    const Finished restart = runLumograb(folder, lossy, { "--series", "3", "--keep-going", "--save", save });
+    EXPECT_EQ(restart.status, GrabExitStatus::SidecarRefused) << restart.err.toStdString();
+    EXPECT_TRUE(restart.err.contains("--append adds to it, --overwrite replaces it"))
+        << restart.err.toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), recorded);
+    file.close();
+
+    const Finished appended
+        = runLumograb(folder, lossy, { "--series", "3", "--keep-going", "--append", "--save", save });
+    EXPECT_EQ(appended.status, GrabExitStatus::GrabFailed) << appended.err.toStdString();
+    lines = sidecarLines(sidecar);
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[9]["set"].toInt(), 10);
+    EXPECT_EQ(lines[11]["set"].toInt(), 12);
+    EXPECT_EQ(lines[9]["files"].toArray()[0].toString(), folder.filePath("0_s-000010.bmp"));
+    EXPECT_EQ(QDir(folder.path()).entryList({ "*.bmp" }).size(), 32);
+
+    const Finished replaced
+        = runLumograb(folder, kFastBoard, { "--series", "1", "--overwrite", "--save", save });
+    EXPECT_EQ(replaced.status, GrabExitStatus::Success) << replaced.err.toStdString();
+    lines = sidecarLines(sidecar);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0]["set"].toInt(), 1);
+}
+
 struct SignalCase {
     int signal;
     int status;

@@ -109,6 +109,20 @@ INSTANTIATE_TEST_SUITE_P(Lines, GoodCommandLines,
             only([](GrabOptions& o) {
                 o.forSeconds = 60;
                 o.savePath = QStringLiteral("a.tif");
+            }) },
+        GoodLine { "SeriesKeepingGoingAndAppending",
+            { "board.ini", "--series", "3", "--keep-going", "--append", "--save", "a.bmp" },
+            only([](GrabOptions& o) {
+                o.seriesSets = 3;
+                o.keepGoing = true;
+                o.sidecarPolicy = SidecarPolicy::Append;
+                o.savePath = QStringLiteral("a.bmp");
+            }) },
+        GoodLine { "SeriesOverwriting", { "board.ini", "--for", "5", "--overwrite", "--save", "a.bmp" },
+            only([](GrabOptions& o) {
+                o.forSeconds = 5;
+                o.sidecarPolicy = SidecarPolicy::Overwrite;
+                o.savePath = QStringLiteral("a.bmp");
             }) }),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -177,7 +191,16 @@ INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLines,
             "--grabs cannot be given with --series" },
         BadLine { "EveryAlone", { "board.ini", "--every", "100", "--save", "a.bmp" },
             "--every needs --series N or --for SECONDS" },
-        BadLine { "ForZero", { "board.ini", "--for", "0", "--save", "a.bmp" }, "--for" }),
+        BadLine { "ForZero", { "board.ini", "--for", "0", "--save", "a.bmp" }, "--for" },
+        // Each says what it does to a series' sidecar or sets: a run of --grabs has neither.
+        BadLine { "KeepGoingWithoutSeries", { "board.ini", "--grabs", "5", "--keep-going" },
+            "--keep-going needs --series N or --for SECONDS" },
+        BadLine { "AppendWithoutSeries", { "board.ini", "--append", "--save", "a.bmp" },
+            "--append needs --series" },
+        BadLine { "OverwriteWithoutSeries", { "board.ini", "--overwrite" }, "--overwrite needs --series" },
+        BadLine { "AppendAndOverwrite",
+            { "board.ini", "--series", "2", "--append", "--overwrite", "--save", "a.bmp" },
+            "--append and --overwrite cannot be given together" }),
     [](const auto& row) { return std::string(row.param.name); });
 
 // The help is a success, not a refusal.
@@ -186,7 +209,8 @@ TEST(GrabCommandLineHelp, ListsEveryOption)
     const GrabCommandLine line = parse({ QStringLiteral("--help") });
     ASSERT_EQ(line.kind, GrabCommandLine::Kind::Help);
     for (const char* option : { "--grabs", "--channel", "--trigger", "--image-type", "--bin-level",
-             "--exposure-ms", "--offset", "--save", "--series", "--every", "--for", "--version" })
+             "--exposure-ms", "--offset", "--save", "--series", "--every", "--for", "--keep-going",
+             "--append", "--overwrite", "--version" })
         EXPECT_TRUE(line.text.contains(QLatin1String(option))) << option;
 }
 

@@ -17,5 +17,9 @@ inline void PrintTo(const GrabOptions& o, std::ostream* os)
     show("binLevel", o.binLevel);
     show("exposureMs", o.exposureMs);
     show("offset", o.offset);
-    *os << " save=" << o.savePath.toStdString() << '}';
+    show("series", o.seriesSets);
+    show("for", o.forSeconds);
+    *os << " every=" << o.everyMs << " keepGoing=" << o.keepGoing
+        << " sidecarPolicy=" << static_cast<int>(o.sidecarPolicy) << " save=" << o.savePath.toStdString()
+        << '}';
 }

@@ -26,6 +26,9 @@ struct GrabRig {
     FakeFileAccess writer { log };
     FakeCounter counter { log };
     QString reason;
+    // What the run is told of each channel's source and health; none unless a test gives them.
+    std::function<QString(int32_t)> channelSource;
+    std::function<ChannelHealth(int32_t)> channelHealth;
     QTemporaryDir folder;
     QString outText;
     QString errText;
@@ -50,7 +53,7 @@ struct GrabRig {
     GrabComponents components()
     {
         return GrabComponents { video, { &images[0], &images[1], &images[2], &images[3] }, writer, counter,
-            clock, [this] { return reason; }, {} };
+            clock, [this] { return reason; }, channelSource, channelHealth };
     }
 
     int run(const GrabOptions& o) { return run(o, video); }
@@ -61,7 +64,8 @@ struct GrabRig {
         QTextStream out(&outText);
         QTextStream err(&errText);
         GrabComponents c = components();
-        GrabComponents withDevice { device, c.images, c.writer, c.counter, c.sleeper, c.deviceReason, {} };
+        GrabComponents withDevice { device, c.images, c.writer, c.counter, c.sleeper, c.deviceReason,
+            c.channelSource, c.channelHealth };
         return GrabRun(withDevice, out, err, environment).run(o);
     }
 

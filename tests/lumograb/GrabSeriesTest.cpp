@@ -343,6 +343,281 @@ TEST(GrabSeries, GrabErrorGetsItsLineAndEndsTheSeries)
     EXPECT_EQ(rig.log.filtered(QStringLiteral("LumoFileAccess1.SaveImage")).size(), 4);
 }
 
+// Three of seven sets lose their grab (a source that dropped out): with --keep-going each gets its
+// line with the code, the board's reason and the channels it was for, and no files; the series
+// goes on to its end, closes the board and ends with status 6 and one line naming the count and
+// the first. Catches a series that stops at the first loss, a failed set that saves files or
+// loses its line, a reason left on a good set's line, and a status 0 that hides the failures.
+TEST(GrabSeriesKeepGoing, FailedSetsGetTheirLinesAndTheSeriesGoesOn)
+{
+    SeriesRig rig;
+    rig.video.grabErrorCodes = { 0, 232, 0, 232, 232, 0, 0 };
+    rig.reason = QStringLiteral("Grab failed: channel 1 lost its source; opening it again in 2 s");
+    rig.channelSource = [](int32_t channel) { return QStringLiteral("source %1").arg(channel); };
+    GrabOptions o = rig.series(7, 0);
+    o.channelPosition = 4;
+    o.keepGoing = true;
+
+    EXPECT_EQ(rig.run(o), GrabExitStatus::GrabFailed);
+    const QList<QJsonObject> lines = rig.sidecar();
+    ASSERT_EQ(lines.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        const bool failed = i == 1 || i == 3 || i == 4;
+        EXPECT_EQ(lines[i]["set"].toInt(), i + 1);
+        EXPECT_EQ(lines[i]["error_code"].toInt(), failed ? 232 : 0);
+        EXPECT_EQ(lines[i]["files"].toArray().size(), failed ? 0 : 4);
+        EXPECT_EQ(lines[i]["reason"].toString(QStringLiteral("(none)")),
+            failed ? rig.reason : QStringLiteral("(none)"));
+        const QJsonArray channels = lines[i]["channels"].toArray();
+        ASSERT_EQ(channels.size(), 2);
+        EXPECT_EQ(channels[1].toObject()["channel"].toInt(), 1);
+        EXPECT_EQ(channels[1].toObject()["source"].toString(), QStringLiteral("source 1"));
+        // Without a way to ask, the line claims no state.
+        EXPECT_FALSE(channels[1].toObject().contains(QStringLiteral("state")));
+    }
+    EXPECT_EQ(rig.log.filtered(QStringLiteral("LumoFileAccess1.SaveImage")).size(), 16);
+    EXPECT_EQ(rig.errLines(),
+        QStringList {
+            QStringLiteral("lumograb: 3 of 7 sets failed, the first set 2 with error code 232 (%1); the "
+                           "sidecar's lines of the failed sets give each code and reason")
+                .arg(rig.reason) });
+    EXPECT_EQ(rig.outLines().last(),
+        QStringLiteral("recorded 7 sets, 3 of them failed, sidecar ") + rig.sidecarPath());
+    EXPECT_EQ(rig.log.calls().last(), QStringLiteral("LumoVideo1.Close"));
+}
+
+// What ends a series ends one that keeps going too, and its line adds the sets that failed before:
+// a stop signal with its status, a failing image write with status 7 (file system failures always
+// end the run). Catches a write failure taken for a failed set and gone on from.
+TEST(GrabSeriesKeepGoing, StopsAndFileFailuresStillEndItAndTellTheFailedSets)
+{
+    const QString failedBefore = QStringLiteral(
+        "; before that 1 of %1 sets failed, the first set 2 with error code 232; the sidecar's lines of "
+        "the failed sets give each code and reason");
+    SeriesRig stopped;
+    stopped.video.grabErrorCodes = { 0, 232 };
+    stopped.stopAfterGrabs = 2;
+    GrabOptions o = stopped.series(10, 0);
+    o.keepGoing = true;
+    EXPECT_EQ(stopped.run(o), GrabExitStatus::Interrupted);
+    EXPECT_EQ(stopped.errLines(),
+        QStringList {
+            QStringLiteral("lumograb: interrupted after set 2 (SIGINT); every file and sidecar line "
+                           "written is complete")
+            + failedBefore.arg(2) });
+    EXPECT_EQ(stopped.sidecar().size(), 2);
+
+    SeriesRig full;
+    full.video.grabErrorCodes = { 0, 232 };
+    // Set 1 saves 0..3, set 2 nothing, set 3's first file fails.
+    full.writer.failAtSave = 4;
+    GrabOptions keepGoing = full.series(10, 0);
+    keepGoing.keepGoing = true;
+    EXPECT_EQ(full.run(keepGoing), GrabExitStatus::SaveFailed);
+    ASSERT_EQ(full.errLines().size(), 1);
+    EXPECT_TRUE(full.errLines()[0].endsWith(failedBefore.arg(3))) << full.errText.toStdString();
+    EXPECT_EQ(full.grabs(), 3);
+    EXPECT_EQ(full.sidecar().size(), 2);
+}
+
+struct EarlierCase {
+    const char* name;
+    // The sidecar at the path before the series; null for none.
+    QByteArray earlier;
+    SidecarPolicy policy;
+    int status;
+    // The set number of the series' first line (refused: none).
+    int firstSet;
+    // A part of the one failure line.
+    const char* errPart;
+};
+
+class GrabSeriesEarlierSidecar : public ::testing::TestWithParam<EarlierCase> { };
+
+// A series never truncates an earlier sidecar silently: without --append or --overwrite one that
+// exists is refused before the board is opened, --append numbers the sets on after its last whole
+// line (so the files get names of their own) or refuses one it cannot continue, and --overwrite
+// replaces it. Catches a restart that wipes the earlier record, sets numbered from 1 again over
+// the earlier files, and a cut-short or foreign last line taken for a set.
+TEST_P(GrabSeriesEarlierSidecar, IsRefusedContinuedOrReplaced)
+{
+    const EarlierCase& c = GetParam();
+    SeriesRig rig;
+    if (!c.earlier.isNull()) {
+        QFile file(rig.sidecarPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.earlier);
+    }
+    GrabOptions o = rig.series(2, 0);
+    o.sidecarPolicy = c.policy;
+
+    EXPECT_EQ(rig.run(o), c.status) << rig.errText.toStdString();
+    const QByteArray after = rig.sidecarBytes();
+    if (c.status != GrabExitStatus::Success) {
+        ASSERT_EQ(rig.errLines().size(), 1);
+        EXPECT_TRUE(rig.errLines()[0].contains(QString::fromUtf8(c.errPart))) << rig.errText.toStdString();
+        EXPECT_EQ(after, c.earlier);
+        EXPECT_EQ(rig.log.calls(), QStringList()) << "refused before the board is touched";
+        return;
+    }
+    const bool kept = c.policy == SidecarPolicy::Append && !c.earlier.isNull();
+    EXPECT_EQ(after.startsWith(c.earlier), kept || c.earlier.isEmpty());
+    const QList<QJsonObject> lines = rig.sidecar();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2]["set"].toInt(), c.firstSet);
+    EXPECT_EQ(lines.last()["set"].toInt(), c.firstSet + 1);
+    EXPECT_EQ(lines.last()["files"].toArray()[3].toString(),
+        rig.savePath(QStringLiteral("3_s-%1.bmp").arg(c.firstSet + 1, 6, 10, QLatin1Char('0')).toLatin1()));
+    EXPECT_EQ(rig.outLines().last(),
+        QStringLiteral("recorded 2 sets%1, sidecar %2")
+            .arg(c.firstSet > 1 ? QStringLiteral(" (%1 to %2)").arg(c.firstSet).arg(c.firstSet + 1)
+                                : QString(),
+                rig.sidecarPath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sidecars, GrabSeriesEarlierSidecar,
+    ::testing::Values(EarlierCase { "NoneIsStartedAfresh", QByteArray(), SidecarPolicy::New, 0, 1, "" },
+        EarlierCase { "AnEarlierOneIsRefused", "{\"set\":1}\n", SidecarPolicy::New,
+            GrabExitStatus::SidecarRefused, 0,
+            "of an earlier series exists; --append adds to it, --overwrite replaces it" },
+        EarlierCase {
+            "AnEmptyOneIsRefusedToo", "", SidecarPolicy::New, GrabExitStatus::SidecarRefused, 0, "exists" },
+        EarlierCase { "OverwriteReplacesIt", "{\"set\":1}\n{\"set\":2}\n{\"set\":3}\n",
+            SidecarPolicy::Overwrite, 0, 1, "" },
+        EarlierCase { "AppendNumbersOnAfterTheLastLine", "{\"set\":11}\n{\"error_code\":0,\"set\":12}\n",
+            SidecarPolicy::Append, 0, 13, "" },
+        EarlierCase { "AppendToAnEmptyOneStartsAtOne", "", SidecarPolicy::Append, 0, 1, "" },
+        EarlierCase { "AppendWithoutOneStartsAtOne", QByteArray(), SidecarPolicy::Append, 0, 1, "" },
+        EarlierCase { "AppendRefusesALastLineCutShort", "{\"set\":1}\n{\"set\":2,\"fra",
+            SidecarPolicy::Append, GrabExitStatus::SidecarRefused, 0, "its last line is cut short" },
+        EarlierCase { "AppendRefusesALastLineNotJson", "{\"set\":1}\nset 2 done\n", SidecarPolicy::Append,
+            GrabExitStatus::SidecarRefused, 0, "its last line is not valid JSON" },
+        EarlierCase { "AppendRefusesALastLineWithoutASet", "{\"set\":1}\n{\"time\":\"x\"}\n",
+            SidecarPolicy::Append, GrabExitStatus::SidecarRefused, 0, "its last line has no set number" },
+        EarlierCase { "AppendRefusesASetThatIsNoWholeNumber", "{\"set\":2.5}\n", SidecarPolicy::Append,
+            GrabExitStatus::SidecarRefused, 0, "its last line has no set number" }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// An appended line that fits only half way is cut back to where the earlier series' lines end,
+// not to where the new series began writing. Catches a cut that wipes the earlier record.
+TEST(GrabSeries, AppendedLineCutOffKeepsTheEarlierLines)
+{
+    SeriesRig earlier;
+    ASSERT_EQ(earlier.run(earlier.series(2, 0)), GrabExitStatus::Success);
+    const QByteArray before = earlier.sidecarBytes();
+    const qsizetype lineBytes = before.size() / 2;
+
+    SeriesRig rig;
+    QFile::remove(rig.sidecarPath());
+    ASSERT_TRUE(QFile::copy(earlier.sidecarPath(), rig.sidecarPath()));
+    GrabOptions o = rig.series(10, 0);
+    o.sidecarPolicy = SidecarPolicy::Append;
+    int status = -1;
+    {
+        const FileSizeLimit limit(static_cast<rlim_t>(before.size() + lineBytes + lineBytes / 2));
+        status = rig.run(o);
+    }
+    EXPECT_EQ(status, GrabExitStatus::SaveFailed);
+    EXPECT_TRUE(rig.errText.contains(QStringLiteral("Cannot write the line of set 4")))
+        << rig.errText.toStdString();
+    const QByteArray after = rig.sidecarBytes();
+    EXPECT_TRUE(after.startsWith(before));
+    EXPECT_EQ(after.count('\n'), 3);
+    EXPECT_EQ(rig.sidecar().last()["set"].toInt(), 3);
+}
+
+// Publishes a frame into each channel of the pair CH0-1 on every grab but the failing ones, grab n's
+// frames taken n ms (channel 0) and n + 0.5 ms (channel 1) before the grab returns.
+class FramingVideo : public ClockedVideo {
+public:
+    FramingVideo(CallLog& log, RunClock& clock, FakeImage* images)
+        : ClockedVideo(log, clock)
+        , m_clock(clock)
+        , m_images(images)
+    {
+    }
+    QList<int> failingGrabs;
+
+    void Grab() override
+    {
+        ClockedVideo::Grab();
+        const int n = static_cast<int>(grabStartsUs.size());
+        if (failingGrabs.contains(n))
+            return;
+        for (int channel = 0; channel < 2; ++channel) {
+            auto frame = std::make_shared<ImageFrame>(*ImageFrame::black(4, 4));
+            frame->captureTimeUs = m_clock.nowUs - int64_t { n } * 1000 - int64_t { channel } * 500;
+            m_images[channel].setFrame(frame);
+        }
+    }
+
+private:
+    RunClock& m_clock;
+    FakeImage* m_images;
+};
+
+// Each line carries the evidence of the channels its grab was for: the state after the grab, the
+// frames received and dropped since the previous set's grab (for set 1 since the series began,
+// and all of a counter that started afresh), and each captured frame's age at the grab; a failed
+// set keeps its channels' evidence and names no frame. Catches counters since the Open written
+// as they stand, differences taken against the wrong set, and an age from the grab's start.
+TEST(GrabSeries, LinesCarryEachChannelsEvidence)
+{
+    SeriesRig rig;
+    FramingVideo video(rig.log, rig.clock, rig.images);
+    video.failingGrabs = { 3 };
+    video.grabErrorCodes = { 0, 0, 232, 0 };
+    const auto grabs = [&video] { return static_cast<uint64_t>(video.grabStartsUs.size()); };
+    rig.channelHealth = [&](int32_t channel) {
+        const uint64_t n = grabs();
+        ChannelHealth health;
+        health.state = channel == 0 && n == 3 ? ChannelHealth::State::Reopening : ChannelHealth::State::Live;
+        if (channel == 0) {
+            health.framesReceived = 100 + 3 * n;
+            health.framesDropped = 5 + (n >= 2 ? 4 : 0);
+        } else {
+            // Its source was opened again during grab 3, counting from there.
+            health.framesReceived = n < 3 ? 50 + 2 * n : 1 + 2 * (n - 3);
+        }
+        return health;
+    };
+    GrabOptions o = rig.series(4, 0);
+    o.channelPosition = 4;
+    o.keepGoing = true;
+    EXPECT_EQ(rig.run(o, video), GrabExitStatus::GrabFailed) << rig.errText.toStdString();
+
+    struct Expected {
+        const char* state0;
+        double received0, dropped0, received1;
+    };
+    const Expected expected[]
+        = { { "live", 3, 0, 2 }, { "live", 3, 4, 2 }, { "reopening", 3, 0, 1 }, { "live", 3, 0, 2 } };
+    const QList<QJsonObject> lines = rig.sidecar();
+    ASSERT_EQ(lines.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QJsonArray channels = lines[i]["channels"].toArray();
+        ASSERT_EQ(channels.size(), 2);
+        const QJsonObject first = channels[0].toObject();
+        const QJsonObject second = channels[1].toObject();
+        EXPECT_EQ(first["state"].toString(), QLatin1String(expected[i].state0));
+        EXPECT_EQ(first["frames_received"].toDouble(), expected[i].received0);
+        EXPECT_EQ(first["frames_dropped"].toDouble(), expected[i].dropped0);
+        EXPECT_EQ(second["state"].toString(), QStringLiteral("live"));
+        EXPECT_EQ(second["frames_received"].toDouble(), expected[i].received1);
+        EXPECT_EQ(second["frames_dropped"].toDouble(), 0.0);
+        const QJsonArray frames = lines[i]["frames"].toArray();
+        if (i == 2) {
+            EXPECT_TRUE(frames.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(frames.size(), 2);
+        EXPECT_EQ(frames[0].toObject()["age_ms"].toDouble(), i + 1.0);
+        EXPECT_EQ(frames[1].toObject()["age_ms"].toDouble(), i + 1.5);
+    }
+}
+
 // On a terminal the set lines give way to one line rewritten in place, ended before the summary.
 TEST(GrabSeries, TerminalShowsOneUpdatingLine)
 {

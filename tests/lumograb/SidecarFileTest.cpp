@@ -19,7 +19,7 @@ TEST(SidecarFile, LineThatFitsPartWayOnAFullDiskIsCutOff)
     if (!SmallFileSystem::runHere(int64_t { 64 } * 1024))
         return;
     const QString path = SmallFileSystem::folder() + QStringLiteral("/s.jsonl");
-    SidecarFile sidecar(path);
+    SidecarFile sidecar(path, SidecarPolicy::New);
     SetRecord record;
     record.files = { QString(300, QLatin1Char('f')) };
     record.set = 1;
