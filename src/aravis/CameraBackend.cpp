@@ -26,6 +26,8 @@ Outcome CameraBackend::open(const IniFile& file, BoardDescription& description)
 {
     if (Outcome parsed = CameraConfigParser::parse(file, m_config); parsed.failed())
         return parsed;
+    m_framesReceived.fill(0);
+    m_newestUs.fill(0);
     if (Outcome opened = openCameras(); opened.failed())
         return opened;
     description.boardType = m_config.boardType();
@@ -85,6 +87,31 @@ QString CameraBackend::source(int channel) const
 {
     const QString& id = m_config.cameras[static_cast<size_t>(channel)];
     return id.isEmpty() ? QStringLiteral("none") : QStringLiteral("camera ") + id;
+}
+
+ChannelHealth CameraBackend::health(int channel) const
+{
+    const auto slot = static_cast<size_t>(channel);
+    ChannelHealth health;
+    const GenICamCamera* camera = m_cameras[slot].get();
+    if (!camera && !m_reopens[slot])
+        return health;
+    health.framesReceived = m_framesReceived[slot];
+    health.newestCaptureUs = m_newestUs[slot];
+    if (m_reopens[slot]) {
+        health.state = ChannelHealth::State::Reopening;
+        health.detail
+            = QStringLiteral("camera %1 is lost and being opened again").arg(m_config.cameras[slot]);
+    } else if (camera->silent()) {
+        health.state = ChannelHealth::State::Lost;
+        health.detail
+            = QStringLiteral("camera %1 %2; the next grab opens it again")
+                  .arg(m_config.cameras[slot],
+                      camera->lost() ? QStringLiteral("is lost") : QStringLiteral("does not answer"));
+    } else {
+        health.state = ChannelHealth::State::Live;
+    }
+    return health;
 }
 
 bool CameraBackend::send(
@@ -231,6 +258,8 @@ Outcome CameraBackend::captureAll(
             return { outcome.code, QStringLiteral("Grab failed: %1").arg(outcome.reason) };
         frame->captureTimeUs = g_get_monotonic_time();
         camera.markAnswering();
+        ++m_framesReceived[capture.slot];
+        m_newestUs[capture.slot] = frame->captureTimeUs;
         // The camera's own black level took the offset; without one the front end applies it.
         frames[capture.index] = { std::move(frame),
             camera.hasBlackLevel() ? CapturedFrame::Levels::OffsetApplied : CapturedFrame::Levels::Raw };

@@ -39,6 +39,10 @@ public:
     Outcome capture(const std::vector<int>& channels, const BoardSettings& settings,
         std::vector<CapturedFrame>& frames) override;
     int64_t grabBoundUs(const BoardSettings& settings) const override;
+    // What the board knows of its cameras: the frames its grabs received since the Open, the
+    // newest one's time, and live, lost (a camera that failed, opened again by the next grab) or
+    // reopening.
+    ChannelHealth health(int channel) const override;
 
 private:
     struct Capture {
@@ -66,4 +70,6 @@ private:
     // Cameras being opened again, with the settings they are being given.
     std::array<std::unique_ptr<CameraReopen>, BoardLimits::kChannelSlots> m_reopens;
     std::array<BoardSettings, BoardLimits::kChannelSlots> m_reopenSettings;
+    std::array<uint64_t, BoardLimits::kChannelSlots> m_framesReceived {};
+    std::array<int64_t, BoardLimits::kChannelSlots> m_newestUs {};
 };

@@ -37,9 +37,38 @@ public:
         uint64_t sinceStart = 0;
         Failure failure = Failure::None;
         QString message;
+
+        // Since the Open, across the source's rebuilds: frames received, frames a grab took (by
+        // the sequence of the newest one taken), the newest frame's capture time, and the
+        // source's frame interval as its recent frames show it (0 until two have come).
+        uint64_t received = 0;
+        uint64_t taken = 0;
+        uint64_t lastTaken = 0;
+        int64_t newestUs = 0;
+        int64_t intervalUs = 0;
+
+        // Set once the Open succeeded: an error from then on is a loss the source recovers from.
+        bool recoverable = false;
+        // Lost and not back yet: from the loss until the rebuilt source's first frame.
+        bool reopening = false;
+        // When the next rebuild begins (steady clock, us); 0 while one is under way.
+        int64_t retryAtUs = 0;
+        // When the rebuild under way began; 0 when none is.
+        int64_t attemptAtUs = 0;
+        // The pause before the next rebuild: kFirstRetry, doubled after every failed one.
+        int64_t backoffUs = 0;
+        // The loss that began the reopening, in GStreamer's words.
+        QString cause;
     };
     // The newest frames kept per channel.
     static constexpr size_t kKept = 3;
+    // The pause before a lost source is built again: doubled after every rebuild that fails,
+    // up to kLastRetry, and back to the first once a frame comes.
+    static constexpr int64_t kFirstRetryUs = 500000;
+    static constexpr int64_t kLastRetryUs = 8000000;
+
+    // The steady clock the schedule of rebuilds runs on (CLOCK_MONOTONIC, as the frames' times).
+    static int64_t nowUs();
 
     explicit FrameStore(int channels);
 
@@ -51,8 +80,25 @@ public:
     void holdStill(int channel);
     // Frames since the channel's source (re)started.
     uint64_t framesSinceStart(int channel);
-    // A failure of one channel, or of the whole pipeline when channel is outside the board.
+    // A failure of one channel, or of the whole pipeline when channel is outside the board. An
+    // error of a recoverable channel schedules its rebuild.
     void fail(int channel, Failure failure, const QString& message);
+
+    // From GStreamer's and our threads: once the Open has succeeded, errors of the channels are
+    // losses to recover from (a failure already there is scheduled now).
+    void armRecovery();
+    // The channel whose rebuild is due at nowUs, or -1; a rebuild that gave no frame within
+    // startTimeoutUs fails here, so that the next is scheduled. Nothing is due once the whole
+    // pipeline failed (its memory bound).
+    int dueForRebuild(int64_t nowUs, int64_t startTimeoutUs);
+    // The channel's old source is gone and a new one is being built: what it had stored goes,
+    // its counts since the Open stay.
+    void beginRebuild(int channel, int64_t nowUs);
+    // A grab took the frame of this sequence.
+    void taken(int channel, uint64_t sequence);
+    // Calls read(channel, pipeline) under the lock.
+    using Read = std::function<void(const Channel&, const Channel&)>;
+    void read(int channel, const Read& read);
 
     // Waits until ready(channels, pipelineFailure) holds or the deadline passes; ready is
     // called under the lock. True when it held. One caller waits at a time.
@@ -63,6 +109,8 @@ private:
     // Under the lock, after a change: wakes the waiter only once what it waits for holds, so
     // that a grab of four channels wakes once, not once for every channel's frame.
     void changed(std::unique_lock<std::mutex>& lock);
+    // Under the lock.
+    void record(Channel& c, Failure failure, const QString& message);
 
     std::mutex m_mutex;
     std::condition_variable m_changed;

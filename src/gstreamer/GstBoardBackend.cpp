@@ -5,6 +5,7 @@
 #include "GstConfigParser.h"
 #include "GstError.h"
 #include "GstRuntime.h"
+#include "SourceHealth.h"
 #include "SourcePipeline.h"
 
 #include <QStringList>
@@ -91,6 +92,19 @@ QString GstBoardBackend::source(int channel) const
     return description.isEmpty() ? QStringLiteral("none") : description;
 }
 
+ChannelHealth GstBoardBackend::health(int channel) const
+{
+    if (!m_pipeline || m_config.sources[static_cast<size_t>(channel)].isEmpty())
+        return {};
+    ChannelHealth health;
+    const int64_t nowUs = g_get_monotonic_time();
+    const int64_t steadyNowUs = FrameStore::nowUs();
+    m_pipeline->store().read(channel, [&](const FrameStore::Channel& c, const FrameStore::Channel& pipeline) {
+        health = SourceHealth::of(c, pipeline, nowUs, steadyNowUs);
+    });
+    return health;
+}
+
 Outcome GstBoardBackend::apply(BoardSetting changed, const BoardSettings& settings)
 {
     // Trigger mode 2 is accepted here and refused by every grab in it, so that the operator
@@ -136,6 +150,14 @@ GstBoardBackend::Choice GstBoardBackend::choose(const std::vector<int>& sourced,
         }
         if (c.failure == FrameStore::Failure::Memory) {
             choice.outcome = { GstError::MemoryBound, c.message };
+            return choice;
+        }
+        // A lost source being built again fails the grab at once, with what it waits for.
+        if (c.reopening) {
+            choice.outcome = { GstError::SourceReopening,
+                QStringLiteral("channel %1: %2")
+                    .arg(channel)
+                    .arg(SourceHealth::reopening(c, FrameStore::nowUs())) };
             return choice;
         }
         if (c.failure != FrameStore::Failure::None) {
@@ -222,6 +244,7 @@ Outcome GstBoardBackend::capture(
             chosen.frame = std::move(again);
         }
         m_delivered[static_cast<size_t>(channel)] = chosen.sequence;
+        m_pipeline->store().taken(channel, chosen.sequence);
         for (size_t slot = 0; slot < channels.size(); ++slot) {
             if (channels[slot] == channel)
                 frames[slot] = { chosen.frame, CapturedFrame::Levels::Raw };

@@ -16,7 +16,9 @@ class SourcePipeline;
 // [board] backend=gstreamer (docs/board-config.md): V4L2 capture cards, RTSP encoders, files,
 // test sources. Every frame is converted to full-range grey at the board's size on GStreamer's
 // threads; a grab picks the frames the trigger mode asks for and never waits longer than its
-// bound. Offset and level are the front end's software stage.
+// bound. Offset and level are the front end's software stage. A source that fails while the board
+// is open is built again in the background (SourcePipeline), and the grabs of its channel fail at
+// once meanwhile (236).
 class GstBoardBackend : public BoardBackend {
 public:
     // How long Close waits for its pipeline to be let go before leaving it to the background, and
@@ -34,6 +36,9 @@ public:
     QSize frameSize(int channel) const override;
     // The channel's description as the file gives it, or "none".
     QString source(int channel) const override;
+    // From the store, under its lock: frames received and dropped, the newest frame's time, and
+    // live, stale (SourceHealth), reopening or lost.
+    ChannelHealth health(int channel) const override;
     Outcome apply(BoardSetting changed, const BoardSettings& settings) override;
     Outcome capture(const std::vector<int>& channels, const BoardSettings& settings,
         std::vector<CapturedFrame>& frames) override;

@@ -20,4 +20,5 @@ inline constexpr int32_t SourceLost = 232;
 inline constexpr int32_t ExternalTrigger = 233;
 inline constexpr int32_t ElementRefusedRunning = 234;
 inline constexpr int32_t MemoryBound = 235;
+inline constexpr int32_t SourceReopening = 236;
 } // namespace GstError

@@ -1,57 +1,15 @@
 #include "SourcePipeline.h"
 
-#include "ElementPackages.h"
 #include "GstError.h"
 
 #include <QStringList>
 #include <chrono>
 #include <gst/gst.h>
 
-namespace {
-
-using StoreRef = std::shared_ptr<FrameStore>;
-
-FrameStore::Failure kindOf(const GError* error, const QString& debug)
-{
-    if (error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_MISSING_PLUGIN)
-        return FrameStore::Failure::MissingPlugin;
-    if ((error->domain == GST_STREAM_ERROR && error->code == GST_STREAM_ERROR_FORMAT)
-        || (error->domain == GST_CORE_ERROR && error->code == GST_CORE_ERROR_NEGOTIATION)
-        || debug.contains(QLatin1String("not-negotiated")))
-        return FrameStore::Failure::Negotiation;
-    return FrameStore::Failure::Error;
-}
-
-// Runs on the thread that posts: stores what matters and drops every message, so that the bus
-// never holds one.
-GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
-{
-    FrameStore& store = **static_cast<StoreRef*>(data);
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-        GError* error = nullptr;
-        gchar* debug = nullptr;
-        gst_message_parse_error(message, &error, &debug);
-        const QString details = QString::fromUtf8(debug ? debug : "");
-        const int channel = GST_IS_ELEMENT(GST_MESSAGE_SRC(message))
-            ? SourceChannel::channelOf(GST_ELEMENT(GST_MESSAGE_SRC(message)))
-            : -1;
-        QString text = QString::fromUtf8(error->message).simplified();
-        if (!details.isEmpty())
-            text += QStringLiteral(" (%1)").arg(details.simplified().left(400));
-        store.fail(channel, kindOf(error, details), text);
-        g_clear_error(&error);
-        g_free(debug);
-    }
-    // A handler that drops a message owns it.
-    gst_message_unref(message);
-    return GST_BUS_DROP;
-}
-
-} // namespace
-
 SourcePipeline::SourcePipeline(const GstConfig& config)
     : m_config(config)
     , m_store(std::make_shared<FrameStore>(BoardLimits::kChannelSlots))
+    , m_exposureUs(config.exposureUs)
 {
 }
 
@@ -63,40 +21,38 @@ int64_t SourcePipeline::memoryGrowthBound(const GstConfig& config)
 SourcePipeline::~SourcePipeline()
 {
     m_watch.reset();
-    if (!m_pipeline)
-        return;
+    m_recovery.reset();
+    // Every source is told first, so that none starts again while another stops.
     for (const auto& channel : m_channels)
         if (channel)
             channel->stopping();
-    gst_element_set_state(m_pipeline, GST_STATE_NULL);
-    GstBus* bus = gst_element_get_bus(m_pipeline);
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    gst_object_unref(bus);
-    gst_object_unref(m_pipeline);
+    for (auto& channel : m_channels)
+        channel.reset();
 }
 
 Outcome SourcePipeline::build()
 {
-    m_pipeline = gst_pipeline_new("board");
-    GstClock* clock = gst_system_clock_obtain();
-    gst_pipeline_use_clock(GST_PIPELINE(m_pipeline), clock);
-    gst_object_unref(clock);
-    GstBus* bus = gst_element_get_bus(m_pipeline);
-    gst_bus_set_sync_handler(
-        bus, onMessage, new StoreRef(m_store), [](gpointer data) { delete static_cast<StoreRef*>(data); });
-    gst_object_unref(bus);
     for (int channel = 0; channel < BoardLimits::kChannelSlots; ++channel) {
         if (m_config.sources[static_cast<size_t>(channel)].isEmpty())
             continue;
-        auto& slot = m_channels[static_cast<size_t>(channel)];
-        slot = std::make_unique<SourceChannel>(channel, m_store);
-        if (Outcome outcome = slot->build(m_pipeline, m_config); outcome.failed()) {
-            if (const int line = m_config.sourceLines[static_cast<size_t>(channel)])
-                outcome.reason = QStringLiteral("line %1: %2").arg(line).arg(outcome.reason);
-            return outcome;
+        auto made = std::make_unique<ChannelPipeline>(channel, m_config, m_store);
+        Outcome outcome = made->build();
+        {
+            std::lock_guard lock(m_channelsMutex);
+            m_channels[static_cast<size_t>(channel)] = std::move(made);
         }
+        if (outcome.failed())
+            return outcome;
     }
     return {};
+}
+
+void SourcePipeline::stopAll()
+{
+    std::lock_guard lock(m_channelsMutex);
+    for (const auto& channel : m_channels)
+        if (channel)
+            channel->stopSoon();
 }
 
 Outcome SourcePipeline::start()
@@ -106,21 +62,49 @@ Outcome SourcePipeline::start()
     setExposure(m_config.exposureUs);
     const int64_t growth = memoryGrowthBound(m_config);
     const int64_t limit = MemoryWatch::residentBytes() + growth;
-    m_watch = std::make_unique<MemoryWatch>(
-        limit, [store = m_store, pipeline = m_pipeline, growth](int64_t resident) {
-            store->fail(-1, FrameStore::Failure::Memory,
-                QStringLiteral(
-                    "the sources were stopped: the program's memory grew to %1 MiB, more than the %2 MiB "
-                    "a board of these sources may add")
-                    .arg(resident >> 20)
-                    .arg(growth >> 20));
-            gst_element_call_async(
-                pipeline,
-                [](GstElement* stopped, gpointer) { gst_element_set_state(stopped, GST_STATE_NULL); },
-                nullptr, nullptr);
-        });
-    gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
-    return waitForFirstFrames();
+    m_watch = std::make_unique<MemoryWatch>(limit, [this, growth](int64_t resident) {
+        m_store->fail(-1, FrameStore::Failure::Memory,
+            QStringLiteral(
+                "the sources were stopped: the program's memory grew to %1 MiB, more than the %2 MiB "
+                "a board of these sources may add")
+                .arg(resident >> 20)
+                .arg(growth >> 20));
+        stopAll();
+    });
+    for (const auto& channel : m_channels)
+        if (channel)
+            channel->play();
+    if (Outcome started = waitForFirstFrames(); started.failed())
+        return started;
+    m_store->armRecovery();
+    m_recovery = std::make_unique<SourceRecovery>(
+        m_store, m_config.startTimeoutUs, [this](int channel) { rebuild(channel); });
+    return {};
+}
+
+void SourcePipeline::rebuild(int channel)
+{
+    std::unique_ptr<ChannelPipeline> old;
+    {
+        std::lock_guard lock(m_channelsMutex);
+        old = std::move(m_channels[static_cast<size_t>(channel)]);
+    }
+    // The old source's threads are gone once it is freed: nothing of it reaches the store after.
+    old.reset();
+    m_store->beginRebuild(channel, FrameStore::nowUs());
+    auto fresh = std::make_unique<ChannelPipeline>(channel, m_config, m_store);
+    if (Outcome built = fresh->build(); built.failed()) {
+        // The description was accepted at the Open; a refusal now is not tried again.
+        m_store->fail(channel,
+            built.code == GstError::ElementRefused ? FrameStore::Failure::Refused
+                                                   : FrameStore::Failure::Error,
+            built.reason);
+    } else {
+        fresh->setExposure(m_exposureUs);
+        fresh->play();
+    }
+    std::lock_guard lock(m_channelsMutex);
+    m_channels[static_cast<size_t>(channel)] = std::move(fresh);
 }
 
 Outcome SourcePipeline::waitForFirstFrames()
@@ -198,6 +182,8 @@ Outcome SourcePipeline::waitForFirstFrames()
 
 bool SourcePipeline::setExposure(int32_t microseconds)
 {
+    m_exposureUs = microseconds;
+    std::lock_guard lock(m_channelsMutex);
     bool applied = false;
     for (const auto& channel : m_channels) {
         if (channel && channel->setExposure(microseconds))

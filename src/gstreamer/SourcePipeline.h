@@ -1,18 +1,20 @@
 #pragma once
 
 #include "BoardBackend.h"
+#include "ChannelPipeline.h"
 #include "FrameStore.h"
 #include "GstConfig.h"
 #include "MemoryWatch.h"
-#include "SourceChannel.h"
+#include "SourceRecovery.h"
 
 #include <array>
-#include <gst/gst.h>
+#include <atomic>
 #include <memory>
+#include <mutex>
 
-// All channels of the board in one GStreamer pipeline on one clock (the system's monotonic
-// clock), so that their frames' times compare. Its bus is read as messages are posted: each
-// failure is stored for the grab, nothing piles up, and no GStreamer thread calls further.
+// The board's sources: each channel in a pipeline of its own (ChannelPipeline), all on the system
+// clock, their frames and failures in one store. Once started, a channel whose source fails is
+// built again in the background (SourceRecovery) while the others stream on.
 class SourcePipeline {
 public:
     // What the process's resident memory may grow by while the board is open, beyond sixteen
@@ -25,24 +27,29 @@ public:
     SourcePipeline(const SourcePipeline&) = delete;
     SourcePipeline& operator=(const SourcePipeline&) = delete;
 
-    // Builds every channel's branch, starts the pipeline and waits for each source's first
-    // frame, at most the configuration's start timeout.
+    // Builds every channel's branch, starts the sources and waits for each source's first
+    // frame, at most the configuration's start timeout; then recovery begins.
     Outcome start();
-    // Builds every channel's branch, checked as start() checks it, without starting anything.
-    Outcome build();
-    // The pipeline built, or null.
-    GstElement* element() const { return m_pipeline; }
     FrameStore& store() { return *m_store; }
-    // Sends the exposure to every source with a control for it; true when one took it.
+    // Sends the exposure to every source with a control for it (a source built again later gets
+    // it too); true when one took it.
     bool setExposure(int32_t microseconds);
 
 private:
+    Outcome build();
     Outcome waitForFirstFrames();
+    // On the recovery thread: the channel's old source goes, a new one starts.
+    void rebuild(int channel);
+    // On the memory watch's thread.
+    void stopAll();
 
     GstConfig m_config;
     std::shared_ptr<FrameStore> m_store;
-    GstElement* m_pipeline = nullptr;
-    std::array<std::unique_ptr<SourceChannel>, BoardLimits::kChannelSlots> m_channels;
-    // From the start until the pipeline stops.
+    // Swapped by the recovery thread, read by the caller's (exposure) and the memory watch.
+    std::mutex m_channelsMutex;
+    std::array<std::unique_ptr<ChannelPipeline>, BoardLimits::kChannelSlots> m_channels;
+    std::atomic<int32_t> m_exposureUs;
+    // From the start until the sources stop.
     std::unique_ptr<MemoryWatch> m_watch;
+    std::unique_ptr<SourceRecovery> m_recovery;
 };

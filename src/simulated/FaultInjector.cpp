@@ -9,6 +9,12 @@ int32_t FaultInjector::grabError(int64_t grabNumber) const
     return afterLimit || everyNth ? m_faults.grabError : 0;
 }
 
+bool FaultInjector::sourceLost(int64_t grabNumber) const
+{
+    return m_faults.sourceLostFor > 0 && grabNumber > m_faults.sourceLostAfter
+        && grabNumber - m_faults.sourceLostAfter <= m_faults.sourceLostFor;
+}
+
 void FaultInjector::check(const char* operation) const
 {
     if (!m_faults.failOperation.isEmpty() && m_faults.failOperation == QLatin1String(operation))

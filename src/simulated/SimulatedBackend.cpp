@@ -4,6 +4,7 @@
 #include "LevelTable.h"
 #include "PackedBits.h"
 #include "SimulatedConfigParser.h"
+#include "SimulatedError.h"
 #include "SteadyBoardClock.h"
 
 #include <QFileInfo>
@@ -31,6 +32,7 @@ void SimulatedBackend::close()
     for (auto& replay : m_replays)
         replay = ReplaySource();
     m_faults = FaultInjector();
+    m_open = false;
 }
 
 Outcome SimulatedBackend::open(const IniFile& file, BoardDescription& description)
@@ -54,6 +56,9 @@ Outcome SimulatedBackend::open(const IniFile& file, BoardDescription& descriptio
     m_pattern = TestPatternGenerator(m_config.width, m_config.height);
     m_grabCount = 0;
     m_frameNumber = 0;
+    m_framesMade.fill(0);
+    m_newestUs.fill(0);
+    m_open = true;
     return {};
 }
 
@@ -94,6 +99,25 @@ QString SimulatedBackend::source(int channel) const
     return QStringLiteral("replay ") + names.join(QStringLiteral(", "));
 }
 
+ChannelHealth SimulatedBackend::health(int channel) const
+{
+    ChannelHealth health;
+    if (!m_open)
+        return health;
+    const auto slot = static_cast<size_t>(channel);
+    health.framesReceived = m_framesMade[slot];
+    health.newestCaptureUs = m_newestUs[slot];
+    // The board makes a frame for each grab, so none is ever dropped; the last grab tells.
+    if (m_faults.sourceLost(m_grabCount)) {
+        health.state = ChannelHealth::State::Lost;
+        health.detail = QStringLiteral("source lost (faults/source_lost_for); back from grab %1")
+                            .arg(m_faults.sourceBackAt());
+    } else {
+        health.state = ChannelHealth::State::Live;
+    }
+    return health;
+}
+
 void SimulatedBackend::beforeCall(const char* operation, bool open)
 {
     // Only an open board has a file that asks for a failing call.
@@ -119,6 +143,18 @@ Outcome SimulatedBackend::capture(
     const std::vector<int>& channels, const BoardSettings& settings, std::vector<CapturedFrame>& frames)
 {
     ++m_grabCount;
+    // A lost source sends nothing to wait for: the grab fails at once.
+    if (m_faults.sourceLost(m_grabCount)) {
+        QStringList lost;
+        for (int channel : channels)
+            lost << QString::number(channel);
+        return { SimulatedError::SourceLost,
+            QStringLiteral("Grab %1 failed: channel %2: source lost (faults/source_lost_after, "
+                           "source_lost_for); it is back from grab %3")
+                .arg(m_grabCount)
+                .arg(lost.join(QStringLiteral(", ")))
+                .arg(m_faults.sourceBackAt()) };
+    }
     const FrameClock::Plan plan
         = m_frameClock.plan(settings.triggerMode, settings.exposureUs, m_clock.nowUs());
     m_clock.waitUntilUs(plan.readyAtUs);
@@ -136,6 +172,8 @@ Outcome SimulatedBackend::capture(
         std::shared_ptr<ImageFrame> frame = m_pools[slot].acquire(m_config.width, m_config.height, content);
         frame->captureTimeUs = capturedAtUs;
         fillChannel(channels[i], settings, *frame);
+        ++m_framesMade[slot];
+        m_newestUs[slot] = capturedAtUs;
         frames[i] = { std::move(frame), CapturedFrame::Levels::Final };
     }
     ++m_frameNumber;

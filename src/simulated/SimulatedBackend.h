@@ -40,6 +40,9 @@ public:
     // The frame clock's longest wait: a frame period, the exposure, or the trigger timeout plus
     // the exposure in external trigger mode; 0 with frame period 0.
     int64_t grabBoundUs(const BoardSettings& settings) const override;
+    // Frames made per channel since the Open, the newest one's time, and live, or lost while
+    // [faults] source_lost_after / source_lost_for hold the sources away.
+    ChannelHealth health(int channel) const override;
     // Throws for the operation the open file names in [faults] fail_operation.
     void beforeCall(const char* operation, bool open) override;
 
@@ -56,5 +59,8 @@ private:
     std::array<ReplaySource, BoardLimits::kChannelSlots> m_replays;
     std::array<FramePool, BoardLimits::kChannelSlots> m_pools;
     int64_t m_grabCount = 0;
+    std::array<uint64_t, BoardLimits::kChannelSlots> m_framesMade {};
+    std::array<int64_t, BoardLimits::kChannelSlots> m_newestUs {};
+    bool m_open = false;
     int64_t m_frameNumber = 0;
 };

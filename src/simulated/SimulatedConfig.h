@@ -31,6 +31,10 @@ struct FaultConfig {
     int64_t grabErrorAfter = 0;
     // Every grabErrorEvery-th grab fails; 0 turns it off.
     int64_t grabErrorEvery = 0;
+    // Every channel's source is lost for the sourceLostFor grabs after the first sourceLostAfter
+    // grabs, and back from the next; sourceLostFor 0 turns it off.
+    int64_t sourceLostAfter = 0;
+    int64_t sourceLostFor = 0;
     // The operation that throws ComponentError while the board is open; empty for none.
     QString failOperation;
     int32_t failNumber = ErrorNumber::DeviceIO;

@@ -22,7 +22,7 @@ QSet<QString> knownKeys()
         "power_on/bin_level", "power_on/exposure_us", "power_on/offset", "timing/frame_period_us",
         "timing/trigger_period_us", "timing/trigger_timeout_us", "timing/exposure_reference_us",
         "faults/open_error", "faults/grab_error", "faults/grab_error_after", "faults/grab_error_every",
-        "faults/fail_operation", "faults/fail_number" };
+        "faults/source_lost_after", "faults/source_lost_for", "faults/fail_operation", "faults/fail_number" };
     for (int slot = 0; slot < BoardLimits::kChannelSlots; ++slot)
         keys << QStringLiteral("channel%1/source").arg(slot) << QStringLiteral("channel%1/images").arg(slot);
     return keys;
@@ -118,6 +118,8 @@ bool SimulatedConfigParser::readFaults()
         || !m_file.number(u"faults", u"grab_error", kInt32Min, kInt32Max, f.grabError, m_outcome)
         || !m_file.number(u"faults", u"grab_error_after", 0, kInt32Max, f.grabErrorAfter, m_outcome)
         || !m_file.number(u"faults", u"grab_error_every", 0, kInt32Max, f.grabErrorEvery, m_outcome)
+        || !m_file.number(u"faults", u"source_lost_after", 0, kInt32Max, f.sourceLostAfter, m_outcome)
+        || !m_file.number(u"faults", u"source_lost_for", 0, kInt32Max, f.sourceLostFor, m_outcome)
         || !m_file.number(u"faults", u"fail_number", kInt32Min, kInt32Max, f.failNumber, m_outcome))
         return false;
     if (f.grabError == 0 && (f.grabErrorAfter > 0 || f.grabErrorEvery > 0)) {

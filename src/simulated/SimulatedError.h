@@ -10,4 +10,5 @@ inline constexpr int32_t ReplayTooLarge = 110;
 inline constexpr int32_t ReplayWithoutImages = 111;
 
 inline constexpr int32_t InjectedGrab = 290;
+inline constexpr int32_t SourceLost = 291;
 } // namespace SimulatedError

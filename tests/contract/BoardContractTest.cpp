@@ -5,7 +5,9 @@
 #include "FrameImages.h"
 
 #include <QElapsedTimer>
+#include <chrono>
 #include <climits>
+#include <thread>
 
 namespace {
 
@@ -376,6 +378,53 @@ TEST_P(BoardContract, EverySourcedChannelNamesItsSource)
     }
     rig.board.Close();
     EXPECT_TRUE(rig.board.channelSource(0).isEmpty());
+}
+
+// Catches a backend that needs a reselection after its source came back, or that waits on a lost
+// source: a grab of the lost channel fails with the backend's code and a reason, its health says
+// lost or reopening, and once the source is back the grabs work again on the same board.
+TEST_P(BoardContract, LostSourceComesBackWithoutReselection)
+{
+    if (GetParam().name != factory().name)
+        GTEST_SKIP() << "the backend's own row covers it";
+    const std::unique_ptr<SourceOutage> outage = factory().outage();
+    std::unique_ptr<BoardBackend> backend = outage->backend();
+    BoardRig board(std::make_unique<BoardFrontEnd>(backend ? std::move(backend) : factory().makeBackend()));
+    ASSERT_EQ(board.open(outage->file()), 0) << board.said();
+    board.bindAll();
+    ASSERT_EQ(board.grab(1, 0), 0) << board.said();
+    const ChannelHealth before = board.board.channelHealth(0);
+    EXPECT_GT(before.framesReceived, 0u);
+    const auto away = [](const ChannelHealth& health) {
+        return health.state == ChannelHealth::State::Lost || health.state == ChannelHealth::State::Reopening;
+    };
+    EXPECT_FALSE(away(before)) << qPrintable(ChannelHealth::word(before.state));
+
+    outage->lose();
+    // Frames already on their way may still come; grabs that fail at once are paced.
+    const auto grabUntil = [&](bool lost) {
+        const auto end = std::chrono::steady_clock::now() + factory().outageBound;
+        int32_t code = lost ? 0 : factory().lostCode;
+        while ((lost ? code == 0 : code != 0) && std::chrono::steady_clock::now() < end) {
+            code = board.grab(1, 0);
+            EXPECT_TRUE(code == 0 || code == factory().lostCode) << board.said();
+            if (code != 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return code;
+    };
+    ASSERT_EQ(grabUntil(true), factory().lostCode) << board.said();
+    EXPECT_FALSE(board.errorReason().isEmpty());
+    const ChannelHealth lost = board.board.channelHealth(0);
+    EXPECT_TRUE(away(lost)) << qPrintable(ChannelHealth::word(lost.state));
+    EXPECT_GE(lost.failedGrabs, 1u);
+
+    outage->restore();
+    ASSERT_EQ(grabUntil(false), 0) << board.said();
+    const ChannelHealth back = board.board.channelHealth(0);
+    EXPECT_FALSE(away(back)) << qPrintable(ChannelHealth::word(back.state));
+    EXPECT_GT(back.framesReceived, before.framesReceived);
+    EXPECT_EQ(board.grab(1, 0), 0) << board.said();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, BoardContract, ::testing::ValuesIn(everyBoard()), BoardName());

@@ -11,6 +11,11 @@
 #include "SimulatedError.h"
 #include "SimulatedRig.h"
 
+#include <mutex>
+#ifdef LUMO_CONTRACT_GSTREAMER
+#include "RtspTestServer.h"
+#endif
+
 namespace {
 
 // The simulated backend on the jumping clock, so that its frame timing never sleeps; the clock is
@@ -30,6 +35,20 @@ BoardFactory::File simulatedFile(const char* board, QSize size, const char* more
         + "\nheight=" + QByteArray::number(size.height()) + "\n" + more;
     return { text, size };
 }
+
+// The simulated board's own fault: its sources are lost for three grabs after the second, as
+// the file says; losing and restoring is the grabs' count.
+class SimulatedOutage : public SourceOutage {
+public:
+    QByteArray file() override
+    {
+        return simulatedFile("type=6", { 8, 6 },
+            "[timing]\nframe_period_us=0\n[faults]\nsource_lost_after=2\nsource_lost_for=3\n")
+            .text;
+    }
+    void lose() override { }
+    void restore() override { }
+};
 
 [[maybe_unused]] BoardFactory simulated()
 {
@@ -51,8 +70,67 @@ BoardFactory::File simulatedFile(const char* board, QSize size, const char* more
     };
     factory.codes = { BoardError::TriggerTimeout, SimulatedError::InjectedGrab, ConfigError::BadValue, 5 };
     factory.sequences = 20;
+    factory.outage = [] { return std::make_unique<SimulatedOutage>(); };
+    factory.lostCode = SimulatedError::SourceLost;
     return factory;
 }
+
+// Aravis' in-process fake camera A, unplugged as its control is lost (the device's own signal) and
+// no longer found until it is plugged in again.
+class CameraOutage : public SourceOutage {
+public:
+    CameraOutage()
+        : m_plug(std::make_shared<Plug>())
+    {
+    }
+    ~CameraOutage() override
+    {
+        for (ArvDevice* device : m_plug->devices)
+            g_object_unref(device);
+    }
+    std::unique_ptr<BoardBackend> backend() override { return std::make_unique<CameraBackend>(opener()); }
+    QByteArray file() override
+    {
+        return cameraIni({ "fake:A" }, "[timing]\ngrab_margin_us=1000000\ntrigger_timeout_us=50000\n");
+    }
+    void lose() override
+    {
+        std::lock_guard lock(m_plug->mutex);
+        m_plug->plugged = false;
+        for (ArvDevice* device : m_plug->devices)
+            g_signal_emit_by_name(device, "control-lost");
+    }
+    void restore() override
+    {
+        std::lock_guard lock(m_plug->mutex);
+        m_plug->plugged = true;
+    }
+
+private:
+    struct Plug {
+        std::mutex mutex;
+        bool plugged = true;
+        std::vector<ArvDevice*> devices;
+    };
+
+    // Opens in-process fakes while plugged in, and keeps each device to lose its control later.
+    GenICamCamera::Opener opener() const
+    {
+        return [plug = m_plug, opener = inProcessOpener()](const QString& id, QString& reason) -> ArvCamera* {
+            std::lock_guard lock(plug->mutex);
+            if (!plug->plugged) {
+                reason = QStringLiteral("unplugged");
+                return nullptr;
+            }
+            ArvCamera* camera = opener(id, reason);
+            if (camera)
+                plug->devices.push_back(ARV_DEVICE(g_object_ref(arv_camera_get_device(camera))));
+            return camera;
+        };
+    }
+
+    std::shared_ptr<Plug> m_plug;
+};
 
 // Four and two of Aravis' in-process fake cameras, with time bounds that a loaded machine meets.
 [[maybe_unused]] BoardFactory cameras()
@@ -73,8 +151,38 @@ BoardFactory::File simulatedFile(const char* board, QSize size, const char* more
     // A camera's grab takes a frame's real time, and the external trigger mode its timeout.
     factory.sequences = 3;
     factory.sequenceSteps = 150;
+    factory.outage = [] { return std::make_unique<CameraOutage>(); };
+    factory.lostCode = CameraError::CameraLost;
     return factory;
 }
+
+#ifdef LUMO_CONTRACT_GSTREAMER
+// A stream from the loopback RTSP server of the test's own process, over TCP, switched off and on
+// again on its port.
+class RtspOutage : public SourceOutage {
+public:
+    RtspOutage() { m_started = m_server.start(); }
+    QByteArray file() override
+    {
+        EXPECT_TRUE(m_started) << "the loopback RTSP server did not start";
+        return "[board]\nbackend=gstreamer\nwidth=64\nheight=48\n[timing]\ngrab_margin_us=1000000\n[sources]"
+               "\n"
+               "channel0=rtspsrc location="
+            + m_server.url().toUtf8() + " latency=0 protocols=tcp ! decodebin\n";
+    }
+    void lose() override
+    {
+        m_port = m_server.port();
+        m_server.stop();
+    }
+    void restore() override { EXPECT_TRUE(m_server.start(m_port)); }
+
+private:
+    RtspTestServer m_server;
+    bool m_started = false;
+    int m_port = 0;
+};
+#endif
 
 // GStreamer test sources, fast enough that a grab waits little for its next frame. Each
 // executable of the suite uses some of these factories (LUMO_CONTRACT_GSTREAMER).
@@ -104,6 +212,12 @@ BoardFactory::File simulatedFile(const char* board, QSize size, const char* more
     // Every Open starts a pipeline and every grab waits for a frame.
     factory.sequences = 3;
     factory.sequenceSteps = 150;
+#ifdef LUMO_CONTRACT_GSTREAMER
+    factory.outage = [] { return std::make_unique<RtspOutage>(); };
+    factory.lostCode = GstError::SourceReopening;
+    // The server back, the pause before the next attempt is at most 8 s.
+    factory.outageBound = std::chrono::milliseconds(15000);
+#endif
     return factory;
 }
 

@@ -5,11 +5,25 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+// A source that the recovery row takes away and brings back, feeding channel 0 of the board that
+// file() opens.
+class SourceOutage {
+public:
+    virtual ~SourceOutage() = default;
+    // The backend of the board, where the outage needs one of its own (the factory's when null);
+    // the outage outlives it.
+    virtual std::unique_ptr<BoardBackend> backend() { return nullptr; }
+    virtual QByteArray file() = 0;
+    virtual void lose() = 0;
+    virtual void restore() = 0;
+};
 
 // One backend the contract suite runs over: how to make it, the files it opens and what they make.
 // A new backend gets every check of the suite, as a board of its own and as the choice of
@@ -38,6 +52,12 @@ struct BoardFactory {
     std::vector<File> sequenceFiles;
     // Every code the board may report beyond the front end's own (201 to 203) and refusedCode.
     std::set<int32_t> codes;
+    // A source that can be lost and brought back (the simulated board's fault, a camera unplugged,
+    // a stream's server switched off), what a grab of its channel gives while it is away, and
+    // how long it may take to show the loss and to come back.
+    std::function<std::unique_ptr<SourceOutage>()> outage;
+    int32_t lostCode = 0;
+    std::chrono::milliseconds outageBound { 10000 };
     // How many random call sequences run, and how long each is: fewer where grabs take real time.
     unsigned sequences = 1;
     int sequenceSteps = 400;

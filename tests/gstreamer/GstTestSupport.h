@@ -13,13 +13,24 @@ struct GstInitialised {
     GstInitialised() { gst_init(nullptr, nullptr); }
 };
 
+// The GStreamer board with its backend's own word on each channel's health, before the front end
+// adds what the pictures show.
+class InspectedGstBoard : public GstBoard {
+public:
+    ChannelHealth sourceHealth(int channel) const { return backend().health(channel); }
+};
+
 // The shared board rig over the GStreamer board, opened from .ini text written into its folder,
 // with the four images bound after every good Open.
 class GstRig : public GstInitialised, public BoardRig {
 public:
     GstRig()
-        : BoardRig(std::make_unique<GstBoard>())
+        : BoardRig(std::make_unique<InspectedGstBoard>())
     {
+    }
+    ChannelHealth health(int channel) const
+    {
+        return static_cast<const InspectedGstBoard&>(board).sourceHealth(channel);
     }
 
     // Opens with [board] backend=gstreamer at 64 x 48, the given sources and [timing] keys (quick

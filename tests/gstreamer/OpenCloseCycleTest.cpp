@@ -137,7 +137,7 @@ TEST(OpenCloseCycles, ReselectionsAfterAnRtspLossKeepNothing)
         int32_t code = 0;
         for (int grab = 0; grab < 5 && code == 0; ++grab)
             code = rig.grab(1, 0);
-        EXPECT_EQ(code, GstError::SourceLost) << qPrintable(rig.errorReason());
+        EXPECT_EQ(code, GstError::SourceReopening) << qPrintable(rig.errorReason());
         EXPECT_EQ(rig.open(sources), GstError::SourceNotStarted) << "round " << round;
         ASSERT_TRUE(server.start(port));
         ASSERT_EQ(rig.open(sources), 0) << "round " << round << ": " << rig.said();

@@ -2,8 +2,10 @@
 #include "GstTestSupport.h"
 #include "RtspTestServer.h"
 
+#include <QStringList>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -18,15 +20,100 @@ QByteArray rtspSources(const RtspTestServer& server)
     return "[sources]\nchannel0=" + source + "\nchannel1=" + source + "\n";
 }
 
-// Two channels stream from a loopback RTSP server; the server switched off mid-run is found
-// within the grab's bound and reported as the loss it is; once the server is back, a new Open
-// works.
-TEST(RtspBoard, ServerLostAndBack)
+enum class Transport { Tcp, Udp };
+
+QByteArray rtspSource(const RtspTestServer& server, Transport transport)
+{
+    return "rtspsrc location=" + server.url().toUtf8() + " latency=0"
+        + (transport == Transport::Tcp ? " protocols=tcp" : "") + " ! decodebin";
+}
+
+class RtspRecovery : public ::testing::TestWithParam<Transport> {
+protected:
+    // Grabs channel 0 until the code comes or the time runs out; each grab within its bound, and the
+    // test source of channel 1 grabbing between any two.
+    int32_t grabUntil(int32_t wanted, std::chrono::seconds within)
+    {
+        const auto end = Clock::now() + within;
+        std::optional<int32_t> code;
+        while (code != wanted && Clock::now() < end) {
+            const auto grabStart = Clock::now();
+            code = rig.grab(1, 0);
+            EXPECT_LT(Clock::now() - grabStart, std::chrono::milliseconds(1000 + 1500)) << *code;
+            if (code == GstError::SourceReopening)
+                reasons << rig.errorReason();
+            EXPECT_EQ(rig.grab(1, 1), 0) << "the other channel: " << rig.said();
+        }
+        return code.value_or(-1);
+    }
+
+    RtspTestServer server;
+    GstRig rig;
+    QStringList reasons;
+};
+
+// The server switched off with the board open: the channel's grabs fail at once with 236 and
+// what the channel waits for, its health says reopening, the test source beside it goes on; once
+// the server is back the channel grabs again by itself, live again, however often it happens.
+TEST_P(RtspRecovery, ServerLostAndBackWithoutReselection)
+{
+    ASSERT_TRUE(server.start());
+    const int port = server.port();
+    ASSERT_EQ(rig.open("[sources]\nchannel0=" + rtspSource(server, GetParam())
+                      + "\nchannel1=videotestsrc is-live=true ! video/x-raw,framerate=30/1\nloop=1\n",
+                  kTiming),
+        0)
+        << rig.said();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(grabUntil(0, std::chrono::seconds(10)), 0) << "round " << round << ": " << rig.said();
+        const ChannelHealth live = rig.health(0);
+        EXPECT_EQ(live.state, ChannelHealth::State::Live) << qPrintable(live.detail);
+        EXPECT_GT(live.framesReceived, 0u);
+        EXPECT_GT(live.newestCaptureUs, 0);
+
+        server.stop();
+        // Frames already on their way may still come; the loss shows within a few bounds.
+        ASSERT_EQ(grabUntil(GstError::SourceReopening, std::chrono::seconds(12)), GstError::SourceReopening)
+            << "round " << round << ": " << rig.said();
+        EXPECT_TRUE(reasons.last().contains(QLatin1String("channel 0: source lost (")))
+            << qPrintable(reasons.last());
+        EXPECT_TRUE(reasons.last().contains(QLatin1String("opening it again"))) << qPrintable(reasons.last());
+        const ChannelHealth away = rig.health(0);
+        EXPECT_EQ(away.state, ChannelHealth::State::Reopening);
+        EXPECT_TRUE(away.detail.contains(QLatin1String("opening it again"))) << qPrintable(away.detail);
+        EXPECT_GE(away.framesReceived, live.framesReceived);
+        // Away for a few attempts, so that the pause between them has grown (no grab gives -1).
+        grabUntil(-1, std::chrono::seconds(2));
+        EXPECT_EQ(rig.health(0).state, ChannelHealth::State::Reopening);
+        EXPECT_EQ(rig.health(1).state, ChannelHealth::State::Live);
+
+        ASSERT_TRUE(server.start(port));
+        // The longest pause is 8 s, then the start of a new session.
+        ASSERT_EQ(grabUntil(0, std::chrono::seconds(15)), 0) << "round " << round << ": " << rig.said();
+        const ChannelHealth back = rig.health(0);
+        EXPECT_EQ(back.state, ChannelHealth::State::Live) << qPrintable(back.detail);
+        EXPECT_GT(back.framesReceived, away.framesReceived);
+        EXPECT_GT(rig.frame(0)->level(10, 10), 200);
+    }
+    const auto closing = Clock::now();
+    rig.board.Close();
+    EXPECT_LT(Clock::now() - closing, std::chrono::seconds(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, RtspRecovery, ::testing::Values(Transport::Tcp, Transport::Udp),
+    [](const ::testing::TestParamInfo<Transport>& row) {
+        return row.param == Transport::Tcp ? std::string("Tcp") : std::string("Udp");
+    });
+
+// Two channels from one server: both frames of a pair are new ones.
+TEST(RtspBoard, PairsTwoStreams)
 {
     RtspTestServer server;
     ASSERT_TRUE(server.start());
     GstRig rig;
-    ASSERT_EQ(rig.open(rtspSources(server), kTiming), 0) << rig.said();
+    const QByteArray source = rtspSource(server, Transport::Tcp);
+    ASSERT_EQ(rig.open("[sources]\nchannel0=" + source + "\nchannel1=" + source + "\n", kTiming), 0)
+        << rig.said();
     EXPECT_EQ(rig.boardType(), 7);
     for (int grab = 0; grab < 3; ++grab) {
         // Held, so that a new frame cannot be the old one again: both channels of the pair get one.
@@ -36,43 +123,10 @@ TEST(RtspBoard, ServerLostAndBack)
         EXPECT_NE(rig.frame(1), before[1]);
         EXPECT_GT(rig.frame(0)->level(10, 10), 200);
     }
-
-    const int port = server.port();
-    server.stop();
-    int32_t code = 0;
-    const auto start = Clock::now();
-    // Frames already on their way may still come; the loss must show within a few bounds.
-    for (int grab = 0; grab < 5 && code == 0; ++grab) {
-        const auto grabStart = Clock::now();
-        code = rig.grab(2, 0);
-        EXPECT_LT(Clock::now() - grabStart, std::chrono::milliseconds(1000 + 1500));
-    }
-    EXPECT_EQ(code, GstError::SourceLost) << qPrintable(rig.errorReason());
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
-    rig.board.Close();
-
-    ASSERT_TRUE(server.start(port));
-    ASSERT_EQ(rig.open(rtspSources(server), kTiming), 0) << rig.said();
-    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
 }
 
-// RTSP as encoders mostly speak it and as the configuration guide writes it, over UDP: the udpsink
-// that rtspsrc adds for its receiver reports to the server is let through, and the channel streams.
-TEST(RtspBoard, StreamsOverUdp)
-{
-    RtspTestServer server;
-    ASSERT_TRUE(server.start());
-    GstRig rig;
-    const QByteArray source = "rtspsrc location=" + server.url().toUtf8() + " latency=0 ! decodebin";
-    ASSERT_EQ(rig.open("[sources]\nchannel0=" + source + "\n", kTiming), 0) << rig.said();
-    for (int grab = 0; grab < 2; ++grab) {
-        ASSERT_EQ(rig.grab(1, 0), 0) << "grab " << grab << ": " << rig.said();
-        EXPECT_GT(rig.frame(0)->level(10, 10), 200);
-    }
-}
-
-// Over TCP a server that goes away ends the stream: a live source's end is its loss (232), never a
-// replay, even with loop=1; Close and the next Open keep their bounds, however often it happens.
+// Over TCP a server that goes away ends the stream: a live source's end is its loss, reopened,
+// never a replay, even with loop=1; Close keeps its bound while the channel is being reopened.
 TEST(RtspBoard, ServerLostOverTcpWithLoopIsALoss)
 {
     RtspTestServer server;
@@ -80,36 +134,21 @@ TEST(RtspBoard, ServerLostOverTcpWithLoopIsALoss)
     const int port = server.port();
     GstRig rig;
     for (int round = 0; round < 3; ++round) {
-        ASSERT_EQ(rig.open(rtspSources(server) + "loop=1\n", kTiming), 0)
+        ASSERT_EQ(
+            rig.open("[sources]\nchannel0=" + rtspSource(server, Transport::Tcp) + "\nloop=1\n", kTiming), 0)
             << "round " << round << ": " << rig.said();
         ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
         server.stop();
         int32_t code = 0;
         for (int grab = 0; grab < 5 && code == 0; ++grab)
             code = rig.grab(1, 0);
-        EXPECT_EQ(code, GstError::SourceLost) << "round " << round << ": " << qPrintable(rig.errorReason());
+        EXPECT_EQ(code, GstError::SourceReopening)
+            << "round " << round << ": " << qPrintable(rig.errorReason());
         const auto closing = Clock::now();
         rig.board.Close();
         EXPECT_LT(Clock::now() - closing, std::chrono::seconds(1)) << "round " << round;
         ASSERT_TRUE(server.start(port));
     }
-}
-
-// Over UDP too, a server that goes away is a loss.
-TEST(RtspBoard, ServerLostOverUdpIsALoss)
-{
-    RtspTestServer server;
-    ASSERT_TRUE(server.start());
-    GstRig rig;
-    const QByteArray source = "rtspsrc location=" + server.url().toUtf8() + " latency=0 ! decodebin";
-    ASSERT_EQ(rig.open("[sources]\nchannel0=" + source + "\n", kTiming), 0) << rig.said();
-    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
-    server.stop();
-    // Frames already on their way may still come.
-    int32_t code = 0;
-    for (int grab = 0; grab < 5 && code == 0; ++grab)
-        code = rig.grab(1, 0);
-    EXPECT_EQ(code, GstError::SourceLost) << qPrintable(rig.errorReason());
 }
 
 // A server that is not there fails Open with GStreamer's own reason, not a hang.

@@ -86,6 +86,8 @@ const ConfigCase kCases[] = {
     { "PairFactorTooLarge", "[board]\npair_factor=17\n", ConfigError::OutOfRange },
     { "FramePeriodAboveOneSecond", "[timing]\nframe_period_us=1000001\n", ConfigError::OutOfRange },
     { "TriggerTimeoutTooLong", "[timing]\ntrigger_timeout_us=5000001\n", ConfigError::OutOfRange },
+    { "NegativeSourceLostAfter", "[faults]\nsource_lost_after=-1\n", ConfigError::OutOfRange },
+    { "SourceLostForBeyondInt32", "[faults]\nsource_lost_for=2147483648\n", ConfigError::OutOfRange },
     { "ZeroGrabErrorWithInjection", "[faults]\ngrab_error_every=3\ngrab_error=0\n", ConfigError::OutOfRange,
         3 },
     { "WidthAboveLimit", "[board]\nwidth=8193\nheight=1\n", BoardError::ImageTooLarge },
@@ -138,7 +140,7 @@ TEST(SimulatedConfigParser, ReadsEveryKeyIntoItsField)
         "exposure_reference_us=20000\n"
         "[channel2]\nsource=black\n[channel3]\nsource=replay\nimages=a.png, sub/b.pgm\n"
         "[faults]\nopen_error=0\ngrab_error=77\ngrab_error_after=3\ngrab_error_every=4\n"
-        "fail_operation=setoffset\nfail_number=61\n");
+        "fail_operation=setoffset\nfail_number=61\nsource_lost_after=5\nsource_lost_for=6\n");
     SimulatedConfig c;
     const Outcome result = parseFile(path, c);
     ASSERT_EQ(result.code, 0) << result.reason.toStdString();
@@ -164,6 +166,8 @@ TEST(SimulatedConfigParser, ReadsEveryKeyIntoItsField)
     EXPECT_EQ(c.faults.grabErrorEvery, 4);
     EXPECT_EQ(c.faults.failOperation, QStringLiteral("SetOffset"));
     EXPECT_EQ(c.faults.failNumber, 61);
+    EXPECT_EQ(c.faults.sourceLostAfter, 5);
+    EXPECT_EQ(c.faults.sourceLostFor, 6);
 }
 
 // Catches a missing, unnamed or unreadable file slipping through as an empty, default board.

@@ -23,6 +23,11 @@ TEST(BoardFaults, GrabErrorsAfterNAndEveryNth)
         { "grab_error_every=3", { 0, 0, 290, 0, 0, 290, 0 } },
         { "grab_error_after=2\ngrab_error=-4", { 0, 0, -4, -4, -4 } },
         { "grab_error_after=4\ngrab_error_every=2\ngrab_error=9", { 0, 9, 0, 9, 9, 9 } },
+        // A lost source is back after its grabs, without a reselection; an injected error counts
+        // the same grabs.
+        { "source_lost_after=1\nsource_lost_for=2", { 0, 291, 291, 0, 0 } },
+        { "source_lost_for=1", { 291, 0, 0 } },
+        { "source_lost_after=1\nsource_lost_for=2\ngrab_error_every=4", { 0, 291, 291, 290, 0 } },
     };
     for (const Case& c : cases) {
         SimulatedRig rig;
@@ -38,7 +43,7 @@ TEST(BoardFaults, GrabErrorsAfterNAndEveryNth)
         // The count starts over at every Open.
         rig.board.Open();
         rig.bindAll();
-        EXPECT_EQ(rig.grab(), 0) << c.faults;
+        EXPECT_EQ(rig.grab(), c.codes.front()) << c.faults;
     }
 }
 
