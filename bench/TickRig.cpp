@@ -51,6 +51,22 @@ void TickRig::tick()
         display->viewport()->repaint();
 }
 
+std::array<LumoImage*, 4> TickRig::images()
+{
+    std::array<LumoImage*, 4> images {};
+    for (size_t i = 0; i < images.size(); ++i)
+        images[i] = &m_board.images()[i];
+    return images;
+}
+
+std::array<LumoDisplayEx*, 4> TickRig::displays() const
+{
+    std::array<LumoDisplayEx*, 4> displays {};
+    for (size_t i = 0; i < displays.size(); ++i)
+        displays[i] = m_displays[i].get();
+    return displays;
+}
+
 int TickRig::paints() const
 {
     int total = 0;

@@ -30,6 +30,10 @@ public:
     // Paint events the four displays received, and grab error messages shown.
     int paints() const;
     int messages() const { return m_messages; }
+    // What a benchmark lays over the tick reads: the board, its images and the displays.
+    LumoVideo& video() { return m_board.video(); }
+    std::array<LumoImage*, 4> images();
+    std::array<LumoDisplayEx*, 4> displays() const;
 
 private:
     void show(const QString& text, const QString& title, MessageIcon icon, const QString& detail) override;

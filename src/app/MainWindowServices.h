@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ChannelHealth.h"
 #include "Twips.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class ImageSaveDialog;
@@ -30,4 +32,9 @@ struct MainWindowServices {
     VideoConfFileDialog* chooser = nullptr;
     ImageSaveDialog* saveDialog = nullptr;
     ScreenMetrics metrics;
+    // Channel slot 0..3's health for the line on its display; empty for a board that tells none,
+    // whose displays then show no line.
+    std::function<ChannelHealth(int channel)> channelHealth;
+    // Now on the clock the board stamps its frames with, in microseconds: the age of a frame shown.
+    std::function<int64_t()> monotonicUs;
 };

@@ -1,7 +1,9 @@
 #include "MainWindowServicesBuilder.h"
 
+#include "BoardFrontEnd.h"
 #include "DisplayWidget.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 
@@ -43,6 +45,21 @@ MainWindowServicesBuilder& MainWindowServicesBuilder::operatorFacing(
     return *this;
 }
 
+MainWindowServicesBuilder& MainWindowServicesBuilder::health(
+    const BoardFrontEnd& board, std::function<int64_t()> nowUs)
+{
+    m_services.channelHealth = [&board](int channel) { return board.channelHealth(channel); };
+    m_services.monotonicUs = std::move(nowUs);
+    return *this;
+}
+
+int64_t MainWindowServicesBuilder::steadyNowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 MainWindowServicesBuilder& MainWindowServicesBuilder::displays(DisplayFactory create)
 {
     m_services.createDisplay = std::move(create);
@@ -59,5 +76,7 @@ MainWindowServices MainWindowServicesBuilder::build() const
     require(m_services.sleeper, "sleeper");
     require(m_services.chooser, "configuration chooser");
     require(m_services.saveDialog, "save dialog");
+    if (m_services.channelHealth && !m_services.monotonicUs)
+        throw std::logic_error("MainWindowServicesBuilder: no clock given for the health lines");
     return m_services;
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <functional>
 
+class BoardFrontEnd;
+
 // Wires the services of one main window from parts the caller owns (they must outlive the
 // window): the one place that does it, for the application, its window tests, the monkey test
 // and the soak run. Displays are DisplayWidgets unless the caller makes its own.
@@ -26,11 +28,17 @@ public:
     // What faces the operator: message boxes, the set-up's pause, the chooser and the save dialog.
     MainWindowServicesBuilder& operatorFacing(
         MessageBox& messageBox, Sleeper& sleeper, VideoConfFileDialog& chooser, ImageSaveDialog& saveDialog);
+    // The health line on each display, read from the board; its frames are stamped on the
+    // monotonic clock (std::chrono::steady_clock) unless nowUs gives the board's own.
+    MainWindowServicesBuilder& health(
+        const BoardFrontEnd& board, std::function<int64_t()> nowUs = steadyNowUs);
     // Displays made by create, which gets each display's index and parent, instead of DisplayWidgets.
     MainWindowServicesBuilder& displays(DisplayFactory create);
 
     // Throws std::logic_error naming a part that was not given.
     MainWindowServices build() const;
+
+    static int64_t steadyNowUs();
 
 private:
     template <typename Image> static std::array<LumoImage*, 4> pointersTo(std::array<Image, 4>& images)

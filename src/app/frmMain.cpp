@@ -5,6 +5,7 @@
 #include "ControlInventory.h"
 #include "DeviceSetupTexts.h"
 #include "DisplayGrid.h"
+#include "DisplayHealth.h"
 #include "DropDownList.h"
 #include "GrabControl.h"
 #include "IgnoreFailure.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTimer>
 
 frmMain::frmMain(const MainWindowServices& services, QWidget* parent)
     : QWidget(parent)
@@ -89,6 +91,12 @@ void frmMain::createHandlers()
         *m_controls.cmdDispMinus, *m_controls.cmdDispPlus, m_services.metrics);
     m_save = std::make_unique<SaveImagesCommand>(
         *m_services.saveDialog, *m_services.fileAccess, m_components.images, *m_services.messageBox);
+    if (m_services.channelHealth) {
+        m_health = std::make_unique<DisplayHealth>(
+            m_components.displays, m_components.images, m_services.channelHealth, m_services.monotonicUs);
+        m_healthTimer = new QTimer(this);
+        m_healthTimer->setInterval(DisplayHealth::kRefreshMs);
+    }
 }
 
 void frmMain::connectClick(QAbstractButton* button, std::function<void()> handler)
@@ -129,6 +137,11 @@ void frmMain::connectHandlers()
 
     SaveImagesCommand* save = m_save.get();
     connectClick(c.cmdSaveImage, [save] { save->cmdSaveImage_Click(); });
+
+    if (DisplayHealth* health = m_health.get()) {
+        connect(m_healthTimer, &QTimer::timeout, this, m_report.guarded([health] { health->refresh(); }));
+        m_healthTimer->start();
+    }
 }
 
 void frmMain::SetupVideoDevice() { m_setup->SetupVideoDevice(); }
@@ -146,6 +159,8 @@ void frmMain::Form_Load()
 void frmMain::Form_Unload()
 {
     m_controls.Timer1->Enabled(false);
+    if (m_healthTimer)
+        m_healthTimer->stop();
     if (m_state.blnVideoOpen)
         m_services.video->Close();
 }

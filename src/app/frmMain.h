@@ -12,6 +12,8 @@
 class CaptureSettings;
 class QAbstractButton;
 class DisplayGrid;
+class DisplayHealth;
+class QTimer;
 class GrabControl;
 class SaveImagesCommand;
 class VideoDeviceSetup;
@@ -28,6 +30,8 @@ public:
     MainState& state() { return m_state; }
     const MainWindowControls& controls() const { return m_controls; }
     LumoDisplayEx* display(int index) const { return m_components.displays.at(static_cast<size_t>(index)); }
+    // The health lines on the displays, refreshed by their own timer; null for a board that tells none.
+    DisplayHealth* displayHealth() const { return m_health.get(); }
 
     void SetupVideoDevice();
 
@@ -58,4 +62,7 @@ private:
     std::unique_ptr<GrabControl> m_grab;
     std::unique_ptr<DisplayGrid> m_grid;
     std::unique_ptr<SaveImagesCommand> m_save;
+    std::unique_ptr<DisplayHealth> m_health;
+    // Not one of the window's controls: it only redraws the health lines.
+    QTimer* m_healthTimer = nullptr;
 };

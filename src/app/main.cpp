@@ -46,6 +46,7 @@ int main(int argc, char** argv)
     const MainWindowServices services = MainWindowServicesBuilder(board, images, metrics)
                                             .imaging(writer, stopwatch)
                                             .operatorFacing(messageBox, sleeper, chooser, saveDialog)
+                                            .health(board)
                                             .build();
     // Creating the window runs the startup; closing it, the last window, ends the application.
     frmMain window(services);

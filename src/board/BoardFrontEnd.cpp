@@ -92,6 +92,8 @@ void BoardFrontEnd::release()
     m_refused = {};
     m_backend->close();
     m_stage.clear();
+    for (SignalCheck& check : m_signal)
+        check.reset();
 }
 
 void BoardFrontEnd::Open()
@@ -249,6 +251,7 @@ ChannelHealth BoardFrontEnd::channelHealth(int32_t channel) const
         return {};
     ChannelHealth health = m_backend->health(channel);
     health.failedGrabs = m_failedGrabs[static_cast<size_t>(channel)];
+    health.state = SignalCheck::combined(health.state, m_signal[static_cast<size_t>(channel)].verdict());
     return health;
 }
 
@@ -300,6 +303,9 @@ Outcome BoardFrontEnd::grabOnce()
         // Published only once every channel is captured, so that a failed grab changes no image.
         for (size_t i = 0; i < m_channels.size(); ++i) {
             const int channel = m_channels[i];
+            // Judged on the source's picture, before the offset and the level the operator set.
+            if (m_frames[i].frame)
+                m_signal[static_cast<size_t>(channel)].feed(*m_frames[i].frame);
             if (std::shared_ptr<const ImageFrame> frame = m_stage.finish(channel, m_frames[i], m_settings))
                 m_bound[static_cast<size_t>(channel)]->setFrame(std::move(frame));
         }

@@ -3,6 +3,7 @@
 #include "BoardBackend.h"
 #include "BoardLimits.h"
 #include "LumoVideo.h"
+#include "SignalCheck.h"
 #include "SoftwareStage.h"
 
 #include <QtGlobal>
@@ -57,7 +58,8 @@ public:
     // What channel slot 0..3 shows (BoardBackend::source); empty while the board is closed.
     QString channelSource(int32_t channel) const;
     // What channel slot 0..3's source is doing (BoardBackend::health) with the grabs of it that
-    // failed since the Open; the defaults while the board is closed.
+    // failed since the Open, and what its pictures show (SignalCheck: no signal, frozen) over a
+    // live source; the defaults while the board is closed.
     ChannelHealth channelHealth(int32_t channel) const;
     bool isOpen() const { return m_state != State::Closed; }
     // The longest the next Grab may take with the settings in force, in microseconds (0 when closed).
@@ -103,6 +105,8 @@ private:
     std::array<LumoImage*, BoardLimits::kChannelSlots> m_bound {};
     // Failed captures per channel since the Open.
     std::array<uint64_t, BoardLimits::kChannelSlots> m_failedGrabs {};
+    // What the frames captured per channel since the Open show.
+    std::array<SignalCheck, BoardLimits::kChannelSlots> m_signal {};
     std::vector<int> m_channels;
     std::vector<CapturedFrame> m_frames;
     SoftwareStage m_stage;

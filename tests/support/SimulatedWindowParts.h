@@ -41,4 +41,14 @@ struct SimulatedWindowParts {
             .operatorFacing(messageBox, sleeper, chooser, saveDialog)
             .build();
     }
+
+    // The same with the health line on every display, read from the board on its own clock.
+    MainWindowServices servicesWithHealth()
+    {
+        return MainWindowServicesBuilder(board, images)
+            .imaging(writer, stopwatch)
+            .operatorFacing(messageBox, sleeper, chooser, saveDialog)
+            .health(board, [this] { return clock.now; })
+            .build();
+    }
 };

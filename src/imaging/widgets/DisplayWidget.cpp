@@ -103,6 +103,22 @@ void DisplayWidget::ShowImage(LumoImage& image)
     updateReadout();
 }
 
+void DisplayWidget::setCaption(const QPixmap& picture)
+{
+    const QRect before = captionRect();
+    m_caption = picture;
+    viewport()->update(before.united(captionRect()));
+}
+
+QRect DisplayWidget::captionRect() const
+{
+    // Clear of the viewport's edge.
+    constexpr int kInset = 3;
+    if (m_caption.isNull())
+        return {};
+    return { QPoint(kInset, kInset), m_caption.deviceIndependentSize().toSize() };
+}
+
 QSize DisplayWidget::zoomedSize() const
 {
     if (!m_frame)
@@ -214,11 +230,13 @@ void DisplayWidget::paintEvent(QPaintEvent*)
     QPainter painter(viewport());
     const QRect visible = visibleImageRect();
     paintBackgroundAround(painter, visible);
-    if (!m_frame || visible.isEmpty())
-        return;
-    painter.drawImage(QPoint(0, 0), m_raster.build(m_frame, m_zoom, visible));
-    if (m_aScopeMode != 0)
-        paintTrace(painter);
+    if (m_frame && !visible.isEmpty()) {
+        painter.drawImage(QPoint(0, 0), m_raster.build(m_frame, m_zoom, visible));
+        if (m_aScopeMode != 0)
+            paintTrace(painter);
+    }
+    if (!m_caption.isNull())
+        painter.drawPixmap(captionRect().topLeft(), m_caption);
 }
 
 void DisplayWidget::paintBackgroundAround(QPainter& painter, const QRect& visible) const

@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QPixmap>
 #include <QPoint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,10 @@
 // Pixel readout: while the pointer is over the image, a tooltip-like label beside it gives the
 // image column, row and grey level there, read from the frame shown (not from the screen), at any
 // zoom and in A-scope mode; it goes when the pointer leaves the image or the display.
+//
+// Caption: a small picture given from outside (the channel's health line) drawn over the top left
+// of the viewport after the image and the trace, the same at every zoom. It is drawn from the
+// picture as given, so a display's paint after each grab pays one small copy for it.
 class DisplayWidget : public QAbstractScrollArea, public LumoDisplayEx {
     Q_OBJECT
 
@@ -50,6 +55,11 @@ public:
     int32_t AScopeMode() const { return m_aScopeMode; }
     void Reset() override;
     void ShowImage(LumoImage& image) override;
+
+    // Replaces the caption; a null picture removes it. Repaints only where the captions lie.
+    void setCaption(const QPixmap& picture);
+    // Where the caption is drawn, in viewport coordinates; empty without one.
+    QRect captionRect() const;
 
     QWidget* widget() override { return this; }
 
@@ -83,4 +93,5 @@ private:
     VisibleRaster m_raster;
     // Owned by this widget: a child beside the viewport, so that the viewport's picture stays the image's.
     PixelReadout* m_readout;
+    QPixmap m_caption;
 };
