@@ -134,4 +134,37 @@ TEST_F(FreerunOnSimulatedBoard, TicksShowNewFramesUntilTheFaultyGrabHalts)
     EXPECT_EQ(rig.state.intFreerun, 1);
 }
 
+// A source that drops out stops freerun with its message, as every grab error does; once the
+// source is back, Freerun runs again on the same board, without choosing the configuration again.
+TEST_F(FreerunOnSimulatedBoard, AfterALostSourceFreerunRunsAgainWithoutReselection)
+{
+    openBoard(QStringLiteral("[board]\ntype=6\nwidth=64\nheight=48\n[timing]\nframe_period_us=0\n"
+                             "[faults]\nsource_lost_after=2\nsource_lost_for=2\n"));
+    rig.cboChannel.AddItem(QStringLiteral("CH0"));
+    rig.cboChannel.ListIndex(0);
+    grab.cmdFreerun_Click();
+    Q_EMIT rig.Timer1.Tick();
+    Q_EMIT rig.Timer1.Tick();
+    ASSERT_TRUE(rig.messageBox.shown.isEmpty());
+    // Grabs 3 and 4 find the source away: each restart of Freerun stops at its first tick.
+    for (int restart = 0; restart < 2; ++restart) {
+        Q_EMIT rig.Timer1.Tick();
+        ASSERT_EQ(rig.messageBox.shown.size(), 1) << "restart " << restart;
+        EXPECT_EQ(rig.messageBox.shown[0].text, QStringLiteral("取込エラー発生 (291)"));
+        EXPECT_FALSE(rig.Timer1.isTicking());
+        rig.messageBox.shown.clear();
+        grab.cmdFreerun_Click(); // Stop, as the button says after the error
+        grab.cmdFreerun_Click(); // Freerun again
+        ASSERT_TRUE(rig.Timer1.isTicking());
+    }
+    std::shared_ptr<const ImageFrame> previous = images[0].frame();
+    for (int tick = 0; tick < 3; ++tick) {
+        Q_EMIT rig.Timer1.Tick();
+        EXPECT_TRUE(rig.messageBox.shown.isEmpty()) << "tick " << tick;
+        EXPECT_NE(images[0].frame(), previous) << "tick " << tick;
+        previous = images[0].frame();
+    }
+    EXPECT_TRUE(rig.Timer1.isTicking());
+}
+
 } // namespace
