@@ -110,7 +110,7 @@ void chooseAndParse(const QString& path)
             const Outcome built = pipeline.build();
             checkReason(built.code, built.reason);
             if (built.code == 0)
-                checkBuiltPipeline(pipeline.element());
+                pipeline.forEachBuilt(checkBuiltPipeline);
         }
         const bool anySource
             = std::any_of(c.sources.begin(), c.sources.end(), [](const QString& s) { return !s.isEmpty(); });

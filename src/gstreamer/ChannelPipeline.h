@@ -25,6 +25,8 @@ public:
     // Parses and checks the channel's description and builds its branch, not yet started; a
     // refusal names the file's line.
     Outcome build();
+    // The channel's pipeline once built, or null.
+    GstElement* element() const { return m_pipeline; }
     // Starts the source; its first frame or its failure reaches the store.
     void play();
     // Stops the source from GStreamer's own thread pool, for a caller that may not wait.

@@ -30,6 +30,14 @@ SourcePipeline::~SourcePipeline()
         channel.reset();
 }
 
+void SourcePipeline::forEachBuilt(const std::function<void(GstElement*)>& visit)
+{
+    std::lock_guard lock(m_channelsMutex);
+    for (const auto& channel : m_channels)
+        if (channel && channel->element())
+            visit(channel->element());
+}
+
 Outcome SourcePipeline::build()
 {
     for (int channel = 0; channel < BoardLimits::kChannelSlots; ++channel) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -35,8 +36,12 @@ public:
     // it too); true when one took it.
     bool setExposure(int32_t microseconds);
 
-private:
+    // Builds every channel's branch, checked as start() checks it, without starting anything.
     Outcome build();
+    // Calls visit with each built channel's pipeline.
+    void forEachBuilt(const std::function<void(GstElement*)>& visit);
+
+private:
     Outcome waitForFirstFrames();
     // On the recovery thread: the channel's old source goes, a new one starts.
     void rebuild(int channel);
