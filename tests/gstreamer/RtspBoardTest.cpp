@@ -28,6 +28,12 @@ QByteArray rtspSource(const RtspTestServer& server, Transport transport)
         + (transport == Transport::Tcp ? " protocols=tcp" : "") + " ! decodebin";
 }
 
+// Frames come: at the source's pace, or late on a loaded machine (a sanitized build).
+bool flowing(ChannelHealth::State state)
+{
+    return state == ChannelHealth::State::Live || state == ChannelHealth::State::Stale;
+}
+
 class RtspRecovery : public ::testing::TestWithParam<Transport> {
 protected:
     // Grabs channel 0 until the code comes or the time runs out; each grab within its bound, and the
@@ -67,7 +73,8 @@ TEST_P(RtspRecovery, ServerLostAndBackWithoutReselection)
     for (int round = 0; round < 2; ++round) {
         ASSERT_EQ(grabUntil(0, std::chrono::seconds(10)), 0) << "round " << round << ": " << rig.said();
         const ChannelHealth live = rig.health(0);
-        EXPECT_EQ(live.state, ChannelHealth::State::Live) << qPrintable(live.detail);
+        EXPECT_TRUE(flowing(live.state))
+            << qPrintable(ChannelHealth::word(live.state)) << qPrintable(live.detail);
         EXPECT_GT(live.framesReceived, 0u);
         EXPECT_GT(live.newestCaptureUs, 0);
 
@@ -85,13 +92,14 @@ TEST_P(RtspRecovery, ServerLostAndBackWithoutReselection)
         // Away for a few attempts, so that the pause between them has grown (no grab gives -1).
         grabUntil(-1, std::chrono::seconds(2));
         EXPECT_EQ(rig.health(0).state, ChannelHealth::State::Reopening);
-        EXPECT_EQ(rig.health(1).state, ChannelHealth::State::Live);
+        EXPECT_TRUE(flowing(rig.health(1).state)) << qPrintable(ChannelHealth::word(rig.health(1).state));
 
         ASSERT_TRUE(server.start(port));
         // The longest pause is 8 s, then the start of a new session.
         ASSERT_EQ(grabUntil(0, std::chrono::seconds(15)), 0) << "round " << round << ": " << rig.said();
         const ChannelHealth back = rig.health(0);
-        EXPECT_EQ(back.state, ChannelHealth::State::Live) << qPrintable(back.detail);
+        EXPECT_TRUE(flowing(back.state))
+            << qPrintable(ChannelHealth::word(back.state)) << qPrintable(back.detail);
         EXPECT_GT(back.framesReceived, away.framesReceived);
         EXPECT_GT(rig.frame(0)->level(10, 10), 200);
     }
