@@ -193,7 +193,11 @@ typeText() {
     for ((i = 0; i < ${#1}; i++)); do
         c=${1:i:1}
         for ((attempt = 1; ; attempt++)); do
-            ((attempt <= 10)) || fail "xdotool could not type \"$c\" of \"$1\""
+            # A character outside the keyboard map is typed through a key xdotool remaps for it; a
+            # slow application (a sanitized build) may read the key after the map is restored, so
+            # it is given time and more tries.
+            ((attempt <= 30)) || fail "xdotool could not type \"$c\" of \"$1\""
+            ((attempt == 1)) || sleep 0.2
             xdotool key Left
             xdotool type "$c"
             got=$(copiedText) || fail "${got#FAIL: }"
