@@ -1,5 +1,7 @@
 #include "ChannelPipeline.h"
 
+#include "ElementWalk.h"
+
 #include <QString>
 
 namespace {
@@ -36,6 +38,17 @@ GstBusSyncReply onMessage(GstBus*, GstMessage* message, gpointer data)
         target.store->fail(target.channel, kindOf(error, details), text);
         g_clear_error(&error);
         g_free(debug);
+    }
+    // What a source says it is doing (rtspsrc: "Connecting to rtsp://...", "Sent PLAY request"):
+    // the channel's health tells a stream that stands but sends nothing from one never set up.
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_PROGRESS && GST_IS_ELEMENT(GST_MESSAGE_SRC(message))) {
+        GstProgressType type = GST_PROGRESS_TYPE_START;
+        gchar* text = nullptr;
+        gst_message_parse_progress(message, &type, nullptr, &text);
+        target.store->sourceSays(target.channel,
+            QStringLiteral("%1: %2").arg(factoryName(GST_ELEMENT(GST_MESSAGE_SRC(message))),
+                QString::fromUtf8(text ? text : "").simplified().left(200)));
+        g_free(text);
     }
     // A handler that drops a message owns it.
     gst_message_unref(message);
@@ -96,6 +109,8 @@ void ChannelPipeline::stopping()
     if (m_source)
         m_source->stopping();
 }
+
+QString ChannelPipeline::inputProblem() const { return m_source ? m_source->inputProblem() : QString(); }
 
 bool ChannelPipeline::setExposure(int32_t microseconds)
 {

@@ -34,6 +34,8 @@ public:
     // Said before the pipeline stops: an end of stream then starts nothing again.
     void stopping();
     bool setExposure(int32_t microseconds);
+    // What the source's device says of its input (SourceChannel::inputProblem).
+    QString inputProblem() const;
 
 private:
     int m_channel;

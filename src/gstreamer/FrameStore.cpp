@@ -160,7 +160,23 @@ void FrameStore::beginRebuild(int channel, int64_t nowUs)
     c.message.clear();
     c.retryAtUs = 0;
     c.attemptAtUs = nowUs;
+    c.inputProblem.clear();
+    c.step.clear();
     changed(lock);
+}
+
+void FrameStore::inputReport(int channel, const QString& problem)
+{
+    std::lock_guard lock(m_mutex);
+    if (channel >= 0 && static_cast<size_t>(channel) < m_channels.size())
+        m_channels[static_cast<size_t>(channel)].inputProblem = problem;
+}
+
+void FrameStore::sourceSays(int channel, const QString& step)
+{
+    std::lock_guard lock(m_mutex);
+    if (channel >= 0 && static_cast<size_t>(channel) < m_channels.size())
+        m_channels[static_cast<size_t>(channel)].step = step;
 }
 
 void FrameStore::taken(int channel, uint64_t sequence)

@@ -59,6 +59,12 @@ public:
         int64_t backoffUs = 0;
         // The loss that began the reopening, in GStreamer's words.
         QString cause;
+
+        // What the source itself says: a card's report of its input ("the card reports no
+        // signal on input 0"), as the watch last read it, and the newest step a source said it
+        // took ("rtspsrc: Sent PLAY request").
+        QString inputProblem;
+        QString step;
     };
     // The newest frames kept per channel.
     static constexpr size_t kKept = 3;
@@ -94,6 +100,9 @@ public:
     // The channel's old source is gone and a new one is being built: what it had stored goes,
     // its counts since the Open stay.
     void beginRebuild(int channel, int64_t nowUs);
+    // What the source says of itself: its input's problem (empty: a picture), or its step.
+    void inputReport(int channel, const QString& problem);
+    void sourceSays(int channel, const QString& step);
     // A grab took the frame of this sequence.
     void taken(int channel, uint64_t sequence);
     // Calls read(channel, pipeline) under the lock.

@@ -5,6 +5,7 @@
 #include "ElementWalk.h"
 #include "GreyOutput.h"
 #include "GstError.h"
+#include "V4l2InputStatus.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -402,4 +403,16 @@ bool SourceChannel::setExposure(int32_t microseconds)
         }
     });
     return applied;
+}
+
+QString SourceChannel::inputProblem() const
+{
+    QString problem;
+    if (!m_source)
+        return problem;
+    forEachElement(m_source, [&](GstElement* element) {
+        if (problem.isEmpty() && factoryName(element) == QLatin1String("v4l2src"))
+            problem = V4l2InputStatus::of(element);
+    });
+    return problem;
 }

@@ -25,6 +25,9 @@ public:
     void stopping();
     // Sends the exposure to the elements that have a control for it; true when one took it.
     bool setExposure(int32_t microseconds);
+    // What the capture cards among the sources say of their input: empty when each reports a
+    // picture or cannot tell (V4l2InputStatus).
+    QString inputProblem() const;
 
     // The most pixels a source's video may have: its channel's share of the board's pixels.
     static int64_t maxSourcePixels(int channels);

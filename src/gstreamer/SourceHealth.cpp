@@ -11,13 +11,19 @@ QString seconds(int64_t us)
     return QString::number(std::ceil(double(std::max<int64_t>(us, 0)) / 100000.0) / 10.0);
 }
 
+// What the source last said it did, in brackets: "(rtspsrc: Sent PLAY request)".
+QString step(const FrameStore::Channel& channel)
+{
+    return channel.step.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(channel.step);
+}
+
 } // namespace
 
 QString SourceHealth::reopening(const FrameStore::Channel& channel, int64_t steadyNowUs)
 {
     QString text = QStringLiteral("source lost (%1); ").arg(channel.cause);
     if (channel.failure == FrameStore::Failure::None)
-        return text + QStringLiteral("opening it again, waiting for its first frame");
+        return text + QStringLiteral("opening it again, waiting for its first frame") + step(channel);
     text += QStringLiteral("opening it again in %1 s").arg(seconds(channel.retryAtUs - steadyNowUs));
     if (channel.message != channel.cause)
         text += QStringLiteral(" (the last attempt: %1)").arg(channel.message);
@@ -47,6 +53,10 @@ ChannelHealth SourceHealth::of(const FrameStore::Channel& channel, const FrameSt
     } else if (channel.ended && !channel.still) {
         health.state = ChannelHealth::State::Lost;
         health.detail = QStringLiteral("end of stream");
+    } else if (!channel.inputProblem.isEmpty()) {
+        // The card knows better than its pictures: frames may still come, of nothing.
+        health.state = ChannelHealth::State::NoSignal;
+        health.detail = channel.inputProblem;
     } else if (channel.recent.empty()) {
         health.state = ChannelHealth::State::Stale;
         health.detail = QStringLiteral("no frame yet");
@@ -56,7 +66,7 @@ ChannelHealth SourceHealth::of(const FrameStore::Channel& channel, const FrameSt
             = !channel.still && age > kStaleFloorUs && age > kStaleIntervals * channel.intervalUs;
         health.state = stale ? ChannelHealth::State::Stale : ChannelHealth::State::Live;
         if (stale)
-            health.detail = QStringLiteral("no frame for %1 s").arg(seconds(age));
+            health.detail = QStringLiteral("no frame for %1 s").arg(seconds(age)) + step(channel);
     }
     return health;
 }

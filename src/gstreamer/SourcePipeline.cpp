@@ -86,7 +86,8 @@ Outcome SourcePipeline::start()
         return started;
     m_store->armRecovery();
     m_recovery = std::make_unique<SourceRecovery>(
-        m_store, m_config.startTimeoutUs, [this](int channel) { rebuild(channel); });
+        m_store, m_config.startTimeoutUs, [this](int channel) { rebuild(channel); },
+        [this] { watchInputs(); });
     return {};
 }
 
@@ -113,6 +114,21 @@ void SourcePipeline::rebuild(int channel)
     }
     std::lock_guard lock(m_channelsMutex);
     m_channels[static_cast<size_t>(channel)] = std::move(fresh);
+}
+
+void SourcePipeline::watchInputs()
+{
+    for (int channel = 0; channel < BoardLimits::kChannelSlots; ++channel) {
+        QString problem;
+        {
+            std::lock_guard lock(m_channelsMutex);
+            const auto& pipeline = m_channels[static_cast<size_t>(channel)];
+            if (!pipeline)
+                continue;
+            problem = pipeline->inputProblem();
+        }
+        m_store->inputReport(channel, problem);
+    }
 }
 
 Outcome SourcePipeline::waitForFirstFrames()

@@ -45,6 +45,8 @@ private:
     Outcome waitForFirstFrames();
     // On the recovery thread: the channel's old source goes, a new one starts.
     void rebuild(int channel);
+    // On the recovery thread: what each channel's device says of its input, into the store.
+    void watchInputs();
     // On the memory watch's thread.
     void stopAll();
 

@@ -1,10 +1,11 @@
 #include "SourceRecovery.h"
 
-SourceRecovery::SourceRecovery(
-    std::shared_ptr<FrameStore> store, int64_t startTimeoutUs, std::function<void(int)> rebuild)
+SourceRecovery::SourceRecovery(std::shared_ptr<FrameStore> store, int64_t startTimeoutUs,
+    std::function<void(int)> rebuild, std::function<void()> watch)
     : m_store(std::move(store))
     , m_startTimeoutUs(startTimeoutUs)
     , m_rebuild(std::move(rebuild))
+    , m_watch(std::move(watch))
     , m_thread([this] { run(); })
 {
 }
@@ -22,8 +23,11 @@ SourceRecovery::~SourceRecovery()
 void SourceRecovery::run()
 {
     std::unique_lock lock(m_mutex);
+    int periods = 0;
     while (!m_stopping) {
         lock.unlock();
+        if (periods++ % kWatchEvery == 0)
+            m_watch();
         const int due = m_store->dueForRebuild(FrameStore::nowUs(), m_startTimeoutUs);
         // No exception may end the thread, and so the program: a rebuild without memory is
         // tried again at the next pause.

@@ -32,7 +32,7 @@ QList<SetRecord::Channel> ChannelEvidence::take()
             ChannelHealth& before = m_previous[static_cast<size_t>(channel)];
             entry.health = SetRecord::Health { ChannelHealth::word(now.state),
                 since(now.framesReceived, before.framesReceived),
-                since(now.framesDropped, before.framesDropped) };
+                since(now.framesDropped, before.framesDropped), now.detail };
             before = now;
         }
         channels.append(entry);

@@ -35,6 +35,8 @@ QJsonArray channelsOf(const SetRecord& record)
                 QStringLiteral("frames_received"), static_cast<double>(channel.health->framesReceived));
             entry.insert(
                 QStringLiteral("frames_dropped"), static_cast<double>(channel.health->framesDropped));
+            if (!channel.health->detail.isEmpty())
+                entry.insert(QStringLiteral("detail"), channel.health->detail);
         }
         channels.append(entry);
     }

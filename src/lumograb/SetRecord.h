@@ -25,6 +25,8 @@ struct SetRecord {
         // Since the previous set's grab, or for a series' first set since the series began.
         uint64_t framesReceived = 0;
         uint64_t framesDropped = 0;
+        // ChannelHealth::detail: what the state means here; may be empty.
+        QString detail;
     };
     // A channel the grab was for, captured or not.
     struct Channel {

@@ -177,3 +177,39 @@ TEST(RtspBoard, NoServerFailsOpen)
 }
 
 } // namespace
+
+// A server whose session stands but which sends nothing (its camera stopped): the channel is
+// stale, and says rtspsrc's last step, so that the operator knows the stream is set up and the
+// pictures are what is missing; grabs fail with the grab's own bound, and the first frame sent
+// again is grabbed.
+TEST(RtspBoard, StalledStreamIsStaleWithTheSessionsStep)
+{
+    RtspTestServer server;
+    ASSERT_TRUE(server.start());
+    GstRig rig;
+    ASSERT_EQ(rig.open("[sources]\nchannel0=" + rtspSource(server, Transport::Udp) + "\n",
+                  "grab_margin_us=200000\nstart_timeout_us=10000000\n"),
+        0)
+        << rig.said();
+    ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
+    server.stall(true);
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    ChannelHealth stalled;
+    while (Clock::now() < end && stalled.state != ChannelHealth::State::Stale) {
+        EXPECT_NE(rig.grab(1, 0), GstError::SourceReopening) << rig.said();
+        stalled = rig.health(0);
+    }
+    ASSERT_EQ(stalled.state, ChannelHealth::State::Stale) << qPrintable(stalled.detail);
+    EXPECT_TRUE(stalled.detail.startsWith(QLatin1String("no frame for "))) << qPrintable(stalled.detail);
+    EXPECT_TRUE(stalled.detail.endsWith(QLatin1String("(rtspsrc: Sent PLAY request)")))
+        << qPrintable(stalled.detail);
+    EXPECT_NE(rig.grab(1, 0), 0);
+
+    server.stall(false);
+    const auto back = Clock::now() + std::chrono::seconds(10);
+    int32_t code = -1;
+    while (Clock::now() < back && code != 0)
+        code = rig.grab(1, 0);
+    EXPECT_EQ(code, 0) << rig.said();
+    EXPECT_TRUE(flowing(rig.health(0).state));
+}

@@ -14,10 +14,22 @@ bool RtspTestServer::start(int port)
     GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
     gst_rtsp_media_factory_set_launch(factory,
         "( videotestsrc is-live=true pattern=white ! "
-        "video/x-raw,format=I420,width=64,height=48,framerate=30/1 ! jpegenc "
+        "video/x-raw,format=I420,width=64,height=48,framerate=30/1 ! valve name=gate ! jpegenc "
         "! "
         "rtpjpegpay name=pay0 pt=96 )");
     gst_rtsp_media_factory_set_shared(factory, TRUE);
+    g_signal_connect(factory, "media-configure",
+        G_CALLBACK(+[](GstRTSPMediaFactory*, GstRTSPMedia* media, gpointer data) {
+            auto* server = static_cast<RtspTestServer*>(data);
+            std::lock_guard lock(server->m_gateMutex);
+            GstElement* top = gst_rtsp_media_get_element(media);
+            if (server->m_gate)
+                gst_object_unref(server->m_gate);
+            server->m_gate = gst_bin_get_by_name(GST_BIN(top), "gate");
+            g_object_set(server->m_gate, "drop", server->m_stalled ? TRUE : FALSE, nullptr);
+            gst_object_unref(top);
+        }),
+        this);
     gst_rtsp_mount_points_add_factory(mounts, "/test", factory);
     g_object_unref(mounts);
     m_context = g_main_context_new();
@@ -30,6 +42,14 @@ bool RtspTestServer::start(int port)
     m_port = gst_rtsp_server_get_bound_port(m_server);
     m_thread = std::thread([loop = m_loop] { g_main_loop_run(loop); });
     return true;
+}
+
+void RtspTestServer::stall(bool stalled)
+{
+    std::lock_guard lock(m_gateMutex);
+    m_stalled = stalled;
+    if (m_gate)
+        g_object_set(m_gate, "drop", stalled ? TRUE : FALSE, nullptr);
 }
 
 void RtspTestServer::stop()
@@ -60,6 +80,12 @@ void RtspTestServer::stop()
         while (g_main_context_iteration(m_context, FALSE)) { }
         g_object_unref(m_server);
         m_server = nullptr;
+    }
+    {
+        std::lock_guard lock(m_gateMutex);
+        if (m_gate)
+            gst_object_unref(m_gate);
+        m_gate = nullptr;
     }
     if (m_loop)
         g_main_loop_unref(m_loop);

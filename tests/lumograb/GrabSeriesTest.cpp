@@ -573,6 +573,8 @@ TEST(GrabSeries, LinesCarryEachChannelsEvidence)
         const uint64_t n = grabs();
         ChannelHealth health;
         health.state = channel == 0 && n == 3 ? ChannelHealth::State::Reopening : ChannelHealth::State::Live;
+        if (health.state == ChannelHealth::State::Reopening)
+            health.detail = QStringLiteral("source lost (EOS); opening it again in 2 s");
         if (channel == 0) {
             health.framesReceived = 100 + 3 * n;
             health.framesDropped = 5 + (n >= 2 ? 4 : 0);
@@ -602,6 +604,9 @@ TEST(GrabSeries, LinesCarryEachChannelsEvidence)
         const QJsonObject first = channels[0].toObject();
         const QJsonObject second = channels[1].toObject();
         EXPECT_EQ(first["state"].toString(), QLatin1String(expected[i].state0));
+        // Why, where the board says: only with the state that needs it.
+        EXPECT_EQ(first["detail"].toString(QStringLiteral("(none)")),
+            i == 2 ? QStringLiteral("source lost (EOS); opening it again in 2 s") : QStringLiteral("(none)"));
         EXPECT_EQ(first["frames_received"].toDouble(), expected[i].received0);
         EXPECT_EQ(first["frames_dropped"].toDouble(), expected[i].dropped0);
         EXPECT_EQ(second["state"].toString(), QStringLiteral("live"));
