@@ -4,11 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 preset="${1:-default}"
 
-# Xvfb and xdotool drive the real window end to end; dpkg-dev finds the .deb's library
+# Xvfb and xdotool drive the real window end to end, under openbox (wmctrl maximises, x11-utils
+# reads the frames) where a window manager matters; dpkg-dev finds the .deb's library
 # dependencies, lintian, appstream and desktop-file-utils check the package; clang builds the fuzz
 # target.
-tools/setup.sh xvfb xauth xdotool dpkg-dev lintian appstream desktop-file-utils clang libclang-rt-14-dev \
-  libbenchmark-dev clang-format clang-tidy
+tools/setup.sh xvfb xauth xdotool openbox wmctrl x11-utils dpkg-dev lintian appstream desktop-file-utils \
+  clang libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy
 
 # Every C++ file keeps the project's .clang-format.
 tools/check-format.sh

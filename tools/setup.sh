@@ -6,9 +6,9 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev
-          fonts-noto-cjk qt6-image-formats-plugins libaravis-dev libusb-1.0-0-dev
+          fonts-noto-cjk qt6-translations-l10n qt6-image-formats-plugins libaravis-dev libusb-1.0-0-dev
           libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
-          gstreamer1.0-plugins-good libgstrtspserver-1.0-dev "$@")
+          gstreamer1.0-plugins-good libgstrtspserver-1.0-dev libxcb1-dev "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -15,6 +15,7 @@
 #include "ScrollSlider.h"
 #include "Timer.h"
 #include "VideoDeviceSetup.h"
+#include "WindowFrameEvents.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -170,6 +171,7 @@ void frmMain::Form_Resize()
     if (!m_grid)
         return;
     const QRect outer = frameGeometry();
+    m_laidOutFrom = outer.size();
     const ScreenMetrics metrics = m_services.metrics;
     m_report.run([&] {
         m_grid->layout(pixelsToTwips(outer.width(), metrics.twipsPerPixelX),
@@ -187,6 +189,25 @@ void frmMain::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     Form_Resize();
+}
+
+void frmMain::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followFrame();
+}
+
+bool frmMain::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    if (WindowFrameEvents::frameChanged(eventType, message))
+        QMetaObject::invokeMethod(this, &frmMain::followFrame, Qt::QueuedConnection);
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
+void frmMain::followFrame()
+{
+    if (isVisible() && frameGeometry().size() != m_laidOutFrom)
+        Form_Resize();
 }
 
 void frmMain::changeEvent(QEvent* event)

@@ -38,7 +38,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -51,6 +53,10 @@ private:
     void Form_Load();
     void Form_Unload();
     void Form_Resize();
+    // The outer size is what the grid follows; the window manager tells it after the inner size
+    // (its frame comes after the first showing, and changes on maximise): a layout again when
+    // the outer size is not the one the grid was last laid out from.
+    void followFrame();
 
     MainWindowServices m_services;
     ErrorReport m_report;
@@ -61,6 +67,7 @@ private:
     std::unique_ptr<CaptureSettings> m_settings;
     std::unique_ptr<GrabControl> m_grab;
     std::unique_ptr<DisplayGrid> m_grid;
+    QSize m_laidOutFrom;
     std::unique_ptr<SaveImagesCommand> m_save;
     std::unique_ptr<DisplayHealth> m_health;
     // Not one of the window's controls: it only redraws the health lines.

@@ -1,6 +1,7 @@
 #include "ClassicDialogWindow.h"
 
 #include "ClassicKeys.h"
+#include "WindowFrameEvents.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -46,8 +47,31 @@ void ClassicDialogWindow::showEvent(QShowEvent* event)
     // centred on purpose is left where the windowing system places a new window.
     QWidget::showEvent(event); // NOLINT(bugprone-parent-virtual-call)
     // The frame is known only once the window is shown; centre the whole frame, not the client.
-    if (m_centred)
+    if (m_centred) {
         moveToScreenCentre();
+        m_frameAwaited = frameGeometry() == geometry();
+    }
+}
+
+void ClassicDialogWindow::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    centreFramed();
+}
+
+bool ClassicDialogWindow::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    if (WindowFrameEvents::frameChanged(eventType, message))
+        QMetaObject::invokeMethod(this, &ClassicDialogWindow::centreFramed, Qt::QueuedConnection);
+    return QDialog::nativeEvent(eventType, message, result);
+}
+
+void ClassicDialogWindow::centreFramed()
+{
+    if (!m_frameAwaited || !isVisible() || frameGeometry() == geometry())
+        return;
+    m_frameAwaited = false;
+    moveToScreenCentre();
 }
 
 void ClassicDialogWindow::moveToScreenCentre()

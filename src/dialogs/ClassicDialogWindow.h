@@ -24,10 +24,17 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     void moveToScreenCentre();
+    // Centres the window again once the window manager has framed it: at the showing its frame
+    // is not known yet, so the window was centred by its inner size.
+    void centreFramed();
 
     ScreenMetrics m_metrics;
     bool m_centred = false;
+    // Shown centred, and not yet centred by its frame.
+    bool m_frameAwaited = false;
 };

@@ -1,6 +1,8 @@
 // Reads what the end-to-end script cannot: image files' sizes and a fingerprint of a screen area.
 //   e2e_image_probe size FILE...        one line per file: "WIDTHxHEIGHT LEVELS" (distinct pixel values)
 //   e2e_image_probe screen X Y W H      one line: a hash of that area of the X screen
+//   e2e_image_probe line X Y LENGTH h|v one line per run of one colour along a line of the X screen
+//                                       from X, Y rightwards (h) or downwards (v): "OFFSET LENGTH RRGGBB"
 //   e2e_image_probe grab WINDOW FILE    writes what the X window with that id shows as a PNG file
 //   e2e_image_probe clipboard           prints the clipboard's text, then leaves the clipboard empty
 // Exits 1 when a file does not decode or the screen cannot be read or written.
@@ -55,6 +57,34 @@ int printScreenHash(const QStringList& rect)
     return 0;
 }
 
+int printRuns(const QStringList& arguments)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen || arguments.size() != 4)
+        return 1;
+    const bool across = arguments[3] == QLatin1String("h");
+    const int length = arguments[2].toInt();
+    if (length <= 0 || (!across && arguments[3] != QLatin1String("v")))
+        return 1;
+    const QImage line = screen
+                            ->grabWindow(0, arguments[0].toInt(), arguments[1].toInt(), across ? length : 1,
+                                across ? 1 : length)
+                            .toImage()
+                            .convertToFormat(QImage::Format_RGB32);
+    if (line.isNull())
+        return 1;
+    const int count = across ? line.width() : line.height();
+    const auto at = [&](int i) { return line.pixel(across ? i : 0, across ? 0 : i) & 0xffffffu; };
+    int start = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (i == count || at(i) != at(start)) {
+            std::printf("%d %d %06x\n", start, i - start, at(start));
+            start = i;
+        }
+    }
+    return 0;
+}
+
 int saveWindow(const QStringList& arguments)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -89,11 +119,14 @@ int main(int argc, char** argv)
         return printSizes(arguments);
     if (mode == QLatin1String("screen"))
         return printScreenHash(arguments);
+    if (mode == QLatin1String("line"))
+        return printRuns(arguments);
     if (mode == QLatin1String("grab"))
         return saveWindow(arguments);
     if (mode == QLatin1String("clipboard"))
         return takeClipboard();
-    std::fprintf(
-        stderr, "usage: e2e_image_probe size FILE... | screen X Y W H | grab WINDOW FILE | clipboard\n");
+    std::fprintf(stderr,
+        "usage: e2e_image_probe size FILE... | screen X Y W H | line X Y LENGTH h|v | grab WINDOW FILE | "
+        "clipboard\n");
     return 2;
 }

@@ -14,6 +14,7 @@ export LC_ALL=C.UTF-8
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() {
+    [ -n "${probe:-}" ] && [ -n "${DISPLAY:-}" ] && [ -n "${LUMO_E2E_SHOT:-}" ] && QT_QPA_PLATFORM=xcb "$probe" grab 0 "$LUMO_E2E_SHOT" 2>/dev/null
     echo "FAIL: $*"
     [ -f "$work/app.log" ] && sed 's/^/  app: /' "$work/app.log" | tail -n 20
     exit 1

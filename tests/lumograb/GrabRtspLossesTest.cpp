@@ -102,8 +102,9 @@ TEST(LumograbRtsp, KeepGoingAcrossThreeServerLosses)
             EXPECT_TRUE(lines[i]["reason"].toString().contains(QLatin1String("channel 0")))
                 << lines[i]["reason"].toString().toStdString();
             EXPECT_TRUE(lines[i]["files"].toArray().isEmpty());
-            if (code == 236)
+            if (code == 236) {
                 EXPECT_EQ(channel["state"].toString(), QStringLiteral("reopening"));
+            }
         } else {
             EXPECT_EQ(lines[i]["files"].toArray().size(), 4);
         }
