@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The real board, images, displays, writer and stopwatch behind the real window.
@@ -28,10 +30,30 @@ protected:
         }
     }
 
+    // The operator reselects the configuration file: the set-up runs again on another sample.
+    void reselect(const char* sample)
+    {
+        parts.chooser.answers.append(qEnvironmentVariable("LUMO_SOURCE_DIR") + QStringLiteral("/samples/")
+            + QString::fromUtf8(sample));
+        window->SetupVideoDevice();
+    }
+
     SimulatedWindowParts parts;
     std::array<DisplayWidget*, 4> displays {};
     std::unique_ptr<frmMain> window;
 };
+
+// The board the window starts with and the one the operator reselects.
+struct BoardSwap {
+    const char* name;
+    const char* first;
+    const char* second;
+};
+
+void PrintTo(const BoardSwap& swap, std::ostream* os) { *os << swap.first << " then " << swap.second; }
+
+class ReselectionToOtherBoardType : public MainWindowWithSimulatedBoard,
+                                    public ::testing::WithParamInterface<BoardSwap> { };
 
 } // namespace
 
@@ -112,3 +134,31 @@ TEST_F(MainWindowWithSimulatedBoard, ErrorBoxesCarryTheBoardsReason)
     EXPECT_EQ(parts.messageBox.shown[0].icon, MessageIcon::Warning);
     EXPECT_EQ(parts.messageBox.shown[0].detail, QStringLiteral("Grab 7 fails with error 290 (faults)"));
 }
+
+// The pair CH0-1 after reselecting a board of the other type grabs both its channels: catches a
+// channel count kept from the first board, which maps the pair's position to a single channel
+// (four to two: channel 2, refused with 203; two to four: nothing sent, channel 0 alone grabbed).
+TEST_P(ReselectionToOtherBoardType, PairEntryGrabsBothChannels)
+{
+    start(GetParam().first);
+    ASSERT_TRUE(window);
+    reselect(GetParam().second);
+    ASSERT_TRUE(window->state().blnVideoOpen);
+    ASSERT_TRUE(parts.messageBox.shown.isEmpty()) << parts.messageBox.shown.value(0).text.toStdString();
+    DropDownList* channels = window->controls().cboChannel;
+    const int pair = channels->findText(QStringLiteral("CH0-1"));
+    ASSERT_GE(pair, 0);
+    channels->ListIndex(pair);
+    const std::shared_ptr<const ImageFrame> before[] = { parts.images[0].frame(), parts.images[1].frame() };
+
+    window->controls().cmdGrab->click();
+
+    EXPECT_TRUE(parts.messageBox.shown.isEmpty()) << parts.messageBox.shown.value(0).text.toStdString();
+    EXPECT_NE(parts.images[0].frame().get(), before[0].get());
+    EXPECT_NE(parts.images[1].frame().get(), before[1].get()) << "channel 1 of the pair was not grabbed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, ReselectionToOtherBoardType,
+    ::testing::Values(BoardSwap { "FourToTwo", "four-channel.ini", "two-channel.ini" },
+        BoardSwap { "TwoToFour", "two-channel.ini", "four-channel.ini" }),
+    [](const auto& param) { return std::string(param.param.name); });

@@ -120,7 +120,36 @@ struct FailureCase {
     bool closesAfterOpen;
     // The board's reason behind the message (FakeVideo gives "error N" for code N).
     QString detail = QString();
+    // What the run does between the chooser and showing the images: the board's calls with the
+    // message box in its place among them.
+    QStringList calls = QStringList();
 };
+
+const QString kOtherConf = QStringLiteral("/conf/other.ini");
+
+// The board calls of a failing run up to the read of Open's outcome.
+QStringList openCalls()
+{
+    return { QStringLiteral("LumoVideo1.ConfFilePath=") + kOtherConf, QStringLiteral("LumoVideo1.Open"),
+        QStringLiteral("LumoVideo1.GetErrorCode") };
+}
+
+// The same on to the read of the first grab's outcome, past an accepted board.
+QStringList firstGrabCalls()
+{
+    QStringList calls = openCalls();
+    calls << QStringLiteral("LumoVideo1.GetBoardType") << QStringLiteral("Sleep(350)");
+    for (int i = 0; i < 4; ++i)
+        calls << QStringLiteral("LumoVideo1.SetupImage(%1)").arg(i)
+              << QStringLiteral("LumoVideo1.AttachImage(%1)").arg(i);
+    calls << QStringLiteral("LumoVideo1.Grab") << QStringLiteral("LumoVideo1.GetErrorCode");
+    return calls;
+}
+
+// In a case's calls: the message box showing the case's text.
+const QString kMessage = QStringLiteral("MessageBox(text)");
+
+void PrintTo(const FailureCase& failure, std::ostream* os) { *os << failure.name; }
 
 class SetupFailure : public ::testing::TestWithParam<FailureCase> { };
 
@@ -141,7 +170,7 @@ TEST_P(SetupFailure, LeavesDeviceNotReadyAndSettingsUnchanged)
     rig.video.binLevel = 1;
     rig.video.exposure = 1000;
     rig.video.offset = 1;
-    rig.chooser.answers.append(QStringLiteral("/conf/other.ini"));
+    rig.chooser.answers.append(kOtherConf);
     failure.arrange(rig);
     rig.log.clear();
     rig.window->SetupVideoDevice();
@@ -168,24 +197,59 @@ TEST_P(SetupFailure, LeavesDeviceNotReadyAndSettingsUnchanged)
     EXPECT_EQ(rig.log.calls().mid(rig.log.calls().size() - 4), MainWindowRig::showImages());
 }
 
+// The whole run of each way out, the message box in the same log as the board: catches a refused
+// or failed board closed before its message instead of after it, and a reason read after the box.
+TEST_P(SetupFailure, BoardCallsAndMessageInOrder)
+{
+    const FailureCase& failure = GetParam();
+    MainWindowRig rig;
+    rig.video.boardType = 7;
+    rig.startReady();
+    rig.video.boardType = 6;
+    rig.chooser.answers.append(kOtherConf);
+    failure.arrange(rig);
+    rig.log.clear();
+    rig.window->SetupVideoDevice();
+
+    QStringList calls = failure.calls;
+    calls.replaceInStrings(kMessage, QStringLiteral("MessageBox(") + failure.text + QStringLiteral(")"));
+    const QStringList expected = MainWindowRig::resets()
+        + QStringList { QStringLiteral("LumoVideo1.Close"),
+              QStringLiteral("frmSelectVideoConfFile.ShowModal") }
+        + calls + MainWindowRig::showImages();
+    EXPECT_EQ(rig.log.calls(), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Outcomes, SetupFailure,
-    ::testing::Values(FailureCase { "OpenFailed", [](MainWindowRig& r) { r.video.openErrorCode = 5; },
-                          QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (5)"),
-                          QStringLiteral("エラー"), MessageIcon::Warning, false, QStringLiteral("error 5") },
+    ::testing::Values(
+        FailureCase { "OpenFailed", [](MainWindowRig& r) { r.video.openErrorCode = 5; },
+            QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (5)"), QStringLiteral("エラー"),
+            MessageIcon::Warning, false, QStringLiteral("error 5"),
+            openCalls() + QStringList { QStringLiteral("LumoVideo1.GetErrorReason"), kMessage } },
         FailureCase { "OpenFailedNegativeCode", [](MainWindowRig& r) { r.video.openErrorCode = -2; },
             QStringLiteral("ビデオデバイスのオープンに失敗しました｡ (-2)"), QStringLiteral("エラー"),
-            MessageIcon::Warning, false, QStringLiteral("error -2") },
+            MessageIcon::Warning, false, QStringLiteral("error -2"),
+            openCalls() + QStringList { QStringLiteral("LumoVideo1.GetErrorReason"), kMessage } },
         FailureCase { "BoardTypeZero", [](MainWindowRig& r) { r.video.boardType = 0; },
             QStringLiteral("KM3720以外では、本機能は使用できません"), QStringLiteral("LUMOSample"),
-            MessageIcon::None, true },
+            MessageIcon::None, true, QString(),
+            openCalls()
+                + QStringList { QStringLiteral("LumoVideo1.GetBoardType"), kMessage,
+                    QStringLiteral("LumoVideo1.Close") } },
         FailureCase { "BoardTypeReadFails",
             [](MainWindowRig& r) { r.video.failures.fail(QStringLiteral("GetBoardType")); },
             QStringLiteral("KM3720以外では、本機能は使用できません"), QStringLiteral("LUMOSample"),
-            MessageIcon::None, true },
+            MessageIcon::None, true, QString(),
+            openCalls()
+                + QStringList { QStringLiteral("LumoVideo1.GetBoardType"), kMessage,
+                    QStringLiteral("LumoVideo1.Close") } },
         // The board is closed after a failed first grab, so no later run reopens an unreleased board.
         FailureCase { "FirstGrabFailed", [](MainWindowRig& r) { r.video.grabErrorCode = 12; },
             QStringLiteral("ビデオの取込に失敗しました｡ (12)"), QStringLiteral("エラー"),
-            MessageIcon::Warning, true, QStringLiteral("error 12") },
+            MessageIcon::Warning, true, QStringLiteral("error 12"),
+            firstGrabCalls()
+                + QStringList { QStringLiteral("LumoVideo1.GetErrorReason"), kMessage,
+                    QStringLiteral("LumoVideo1.Close") } },
         FailureCase { "ChooserEmptyPath", [](MainWindowRig& r) { r.chooser.answers = { QString() }; },
             QString(), QString(), MessageIcon::None, false }),
     [](const auto& param) { return std::string(param.param.name); });

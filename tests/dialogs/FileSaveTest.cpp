@@ -223,6 +223,33 @@ TEST_F(SaveDialogOnTree, DriveNotReadyIsReportedAndThePreviousDriveRestored)
     });
 }
 
+// A start folder on a drive other than the one the drive list starts on (a separate /home mount):
+// the drive box shows that drive and the folder list that folder. Catches the folder set before the
+// drive, whose drive change then takes the folder list to the drive's root.
+TEST_F(SaveDialogOnTree, StartFolderOnAnotherDriveShowsThatDriveAndFolder)
+{
+    ASSERT_TRUE(QDir(temp.path()).mkpath(QStringLiteral("H/operator/Pictures")));
+    createFile(at("H/operator/Pictures/shot.bmp"));
+    const CurrentFolder onFirstDrive(at("A")); // where the drive list starts
+    FakeDriveSet mounts { { { QStringLiteral("A:"), at("A") }, { QStringLiteral("H:"), at("H") } } };
+    frmFileSave onHome { mounts, box, AppTitle };
+    onHome.setScreenMetrics({ 15.0f, 15.0f });
+    onHome.setApplicationFolder(at("H/operator/Pictures"));
+    bool shown = false;
+    onHome.setRunner([&](QDialog& window) {
+        shown = true;
+        EXPECT_EQ(control<DriveList>(window, "drvFile")->Drive(), QStringLiteral("H:"));
+        EXPECT_EQ(control<FolderList>(window, "dirFile")->Path(), at("H/operator/Pictures"));
+        const auto* files = control<FileList>(window, "filFile");
+        EXPECT_EQ(files->Path(), at("H/operator/Pictures"));
+        EXPECT_EQ(entriesOf(*files), QStringList { QStringLiteral("shot.bmp") });
+        window.close();
+    });
+    onHome.ShowModal();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(box.shown.isEmpty());
+}
+
 // An application folder that cannot be entered is reported once; the dialog still opens and works.
 TEST_F(SaveDialogOnTree, UnusableApplicationFolderIsReportedNotFatal)
 {
