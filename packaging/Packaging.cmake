@@ -78,4 +78,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # good plugins read V4L2 capture cards, RTSP encoders and common files.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, fonts-noto-cjk, qt6-image-formats-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good")
+# Qt's own texts (a message box's details button, a line edit's menu) in Japanese, as the rest of
+# the interface; without them those few stay English and everything works, so it is recommended
+# (installed by default) rather than required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -1,5 +1,6 @@
 #include "ElementPackages.h"
 
+#include <QStringList>
 #include <utility>
 
 namespace {
@@ -9,13 +10,16 @@ struct Prefix {
     const char* package;
 };
 
-// Families first by their common prefix, then single elements; the first match holds.
+// Families by their common prefix; a single element below is looked up before them, and among
+// the families the first match holds (v4l2sl before v4l2).
 constexpr Prefix kPrefixes[] = {
     { "avdec_", "gstreamer1.0-libav" },
     { "avdemux_", "gstreamer1.0-libav" },
     { "vaapi", "gstreamer1.0-vaapi" },
     { "va", "gstreamer1.0-plugins-bad" },
     { "nv", "gstreamer1.0-plugins-bad" },
+    // The stateless V4L2 decoders (v4l2codecs) are in the bad plugins, the V4L2 devices in the good.
+    { "v4l2sl", "gstreamer1.0-plugins-bad" },
     { "v4l2", "gstreamer1.0-plugins-good" },
     { "rtp", "gstreamer1.0-plugins-good" },
     { "rtsp", "gstreamer1.0-plugins-good" },
@@ -41,7 +45,7 @@ constexpr std::pair<const char*, const char*> kElements[] = {
     { "videoconvert", "gstreamer1.0-plugins-base" },
     { "videoscale", "gstreamer1.0-plugins-base" },
     { "videorate", "gstreamer1.0-plugins-base" },
-    { "videobalance", "gstreamer1.0-plugins-base" },
+    { "videobalance", "gstreamer1.0-plugins-good" },
     { "videoflip", "gstreamer1.0-plugins-good" },
     { "videocrop", "gstreamer1.0-plugins-good" },
     { "decodebin", "gstreamer1.0-plugins-base" },
@@ -64,6 +68,12 @@ constexpr std::pair<const char*, const char*> kElements[] = {
     { "tsdemux", "gstreamer1.0-plugins-bad" },
     { "srtsrc", "gstreamer1.0-plugins-bad" },
     { "udpsrc", "gstreamer1.0-plugins-good" },
+    // Elements of the rtp family that the bad plugins add (rtpmanagerbad, rtponvif, asfmux).
+    { "rtpsrc", "gstreamer1.0-plugins-bad" },
+    { "rtpsink", "gstreamer1.0-plugins-bad" },
+    { "rtponvifparse", "gstreamer1.0-plugins-bad" },
+    { "rtponviftimestamp", "gstreamer1.0-plugins-bad" },
+    { "rtpasfpay", "gstreamer1.0-plugins-bad" },
     { "tcpclientsrc", "gstreamer1.0-plugins-base" },
     { "aravissrc", "libaravis-0.8-0" },
     { "libcamerasrc", "gstreamer1.0-libcamera" },
@@ -87,6 +97,22 @@ QString ElementPackages::debianPackage(const QString& element)
             return QString::fromLatin1(prefix.package);
     }
     return {};
+}
+
+QStringList ElementPackages::elements()
+{
+    QStringList names;
+    for (const auto& row : kElements)
+        names << QString::fromLatin1(row.first);
+    return names;
+}
+
+QStringList ElementPackages::families()
+{
+    QStringList starts;
+    for (const Prefix& prefix : kPrefixes)
+        starts << QString::fromLatin1(prefix.start);
+    return starts;
 }
 
 QString ElementPackages::describe(const QString& element)

@@ -1,0 +1,3 @@
+#include "InterfaceLanguage.h"
+
+QLocale interfaceLanguage() { return QLocale(QLocale::Japanese, QLocale::Japan); }
