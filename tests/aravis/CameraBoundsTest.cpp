@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -68,7 +69,12 @@ TEST_F(FrozenCamera, MidFrameTheGrabReportsTheBrokenFrameAndCloseDoesNotWait)
 {
     ASSERT_EQ(timedGrab().first, 0) << m_rig.said();
     CameraFreezer::freeze(CameraFreezer::At::MidFrame);
-    const auto [code, ms] = timedGrab();
+    // The camera streams on its own: it freezes in its next frame, and a frame it finished before
+    // that may still be the next grab's.
+    ASSERT_TRUE(CameraFreezer::waitUntilFrozen(5000));
+    auto [code, ms] = timedGrab();
+    if (code == 0)
+        std::tie(code, ms) = timedGrab();
     EXPECT_EQ(code, CameraError::BadFrame) << m_rig.said();
     EXPECT_LT(ms, kGrabBoundMs + kSlackMs);
     EXPECT_TRUE(m_rig.board.lastReason().contains("broken frames")) << m_rig.said();

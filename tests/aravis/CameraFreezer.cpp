@@ -63,6 +63,13 @@ bool CameraFreezer::frozen()
     return state().stopped;
 }
 
+bool CameraFreezer::waitUntilFrozen(int timeoutMs)
+{
+    State& s = state();
+    std::unique_lock lock(s.mutex);
+    return s.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return s.stopped; });
+}
+
 void CameraFreezer::cutStream()
 {
     std::lock_guard lock(state().mutex);

@@ -18,6 +18,8 @@ public:
     static void thaw();
     // True once the camera thread stands still.
     static bool frozen();
+    // Waits until the camera thread stands still, or the milliseconds have passed; true in the former case.
+    static bool waitUntilFrozen(int timeoutMs);
     // Cuts the camera's next frame off on its way: its stream packets after the leader and the
     // first payload packet are dropped, and so are all it streams after them, while it goes on
     // answering commands.
