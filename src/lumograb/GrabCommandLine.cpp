@@ -51,6 +51,7 @@ const char kSaveOption[] = "save";
 const char kKeepGoingOption[] = "keep-going";
 const char kAppendOption[] = "append";
 const char kOverwriteOption[] = "overwrite";
+const char kStatsOption[] = "stats";
 const char kHint[] = " (lumograb --help lists the options)";
 
 GrabCommandLine refusal(const QString& reason)
@@ -82,6 +83,10 @@ void declareOptions(QCommandLineParser& parser)
     parser.addOption(QCommandLineOption(QString::fromLatin1(kAppendOption),
         QStringLiteral(
             "In a series, add to an existing sidecar, numbering the sets on from its last line.")));
+    parser.addOption(QCommandLineOption(QString::fromLatin1(kStatsOption),
+        QStringLiteral("After each grab, one line per captured channel with its levels: minimum, maximum, "
+                       "mean, standard deviation, the pixels at 0 and at 255, and the share above the "
+                       "binarization level; in a series also in the sidecar's frames.")));
     parser.addOption(QCommandLineOption(QString::fromLatin1(kOverwriteOption),
         QStringLiteral("In a series, replace an existing sidecar (without --append or --overwrite an "
                        "existing sidecar is refused).")));
@@ -179,6 +184,7 @@ GrabCommandLine parseGrabCommandLine(const QStringList& arguments)
     if (const auto reason = checkSeries(parser, result.options))
         return refusal(*reason);
     result.options.keepGoing = parser.isSet(QString::fromLatin1(kKeepGoingOption));
+    result.options.stats = parser.isSet(QString::fromLatin1(kStatsOption));
     if (parser.isSet(QString::fromLatin1(kAppendOption)))
         result.options.sidecarPolicy = SidecarPolicy::Append;
     else if (parser.isSet(QString::fromLatin1(kOverwriteOption)))

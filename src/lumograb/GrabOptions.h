@@ -28,6 +28,9 @@ struct GrabOptions {
     std::optional<int32_t> forSeconds;
     // A series: a set whose grab reports an error code gets its line and the series goes on.
     bool keepGoing = false;
+    // The level statistics of every captured channel after each grab: a line on standard output
+    // and, in a series, the frames' entries in the sidecar.
+    bool stats = false;
     // What a series does with a sidecar that exists already.
     SidecarPolicy sidecarPolicy = SidecarPolicy::New;
 

@@ -7,6 +7,7 @@
 #include "ComponentError.h"
 #include "EarlierSidecar.h"
 #include "ExposureUnits.h"
+#include "FrameStatistics.h"
 #include "GrabExitStatus.h"
 #include "GrabFailure.h"
 #include "ImageFrame.h"
@@ -21,6 +22,7 @@
 #include "SetGrid.h"
 #include "SidecarFile.h"
 #include "Sleeper.h"
+#include "StatsLine.h"
 #include "StopSignals.h"
 
 #include <QFileInfo>
@@ -87,7 +89,7 @@ void GrabRun::execute(const GrabOptions& options)
     if (options.isSeries()) {
         recordSeries(options);
     } else {
-        grab(options.grabs);
+        grab(options.grabs, options.stats);
         if (!options.savePath.isEmpty())
             save(options.savePath);
     }
@@ -198,15 +200,34 @@ void GrabRun::timedGrab(int32_t& errorCode, double& elapsedMs)
     m_components.counter.GetElapsedMs(elapsedMs);
 }
 
-// The first grab error ends the run, as it halts the application's continuous grabbing.
-void GrabRun::grab(int32_t count)
+GrabRun::Frames GrabRun::framesNow() const
 {
+    Frames frames;
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i] = m_components.images[i]->frame();
+    return frames;
+}
+
+void GrabRun::printStats(int32_t grab, int32_t channel, const LevelStatistics& stats, int32_t level)
+{
+    m_out << StatsLine::text(grab, channel, stats, level) << Qt::endl;
+}
+
+// The first grab error ends the run, as it halts the application's continuous grabbing.
+void GrabRun::grab(int32_t count, bool stats)
+{
+    int32_t level = 0;
+    if (stats) {
+        m_step = QStringLiteral("reading the binarization level");
+        m_components.video.GetBinLevel(level);
+    }
     for (int32_t n = 1; n <= count; ++n) {
         stopIfAsked(
             n == 1 ? QStringLiteral("before the first grab") : QStringLiteral("after grab %1").arg(n - 1));
         m_step = QStringLiteral("grab %1").arg(n);
         int32_t errorCode = 0;
         double elapsedMs = 0.0;
+        const Frames before = framesNow();
         timedGrab(errorCode, elapsedMs);
         m_out << QStringLiteral("grab %1: error code %2, %3")
                      .arg(QString::number(n), NumberFormat::plainDecimal(errorCode),
@@ -218,6 +239,12 @@ void GrabRun::grab(int32_t count)
                         .arg(
                             QString::number(n), QString::number(count), NumberFormat::plainDecimal(errorCode))
                     + deviceReason());
+        if (!stats)
+            continue;
+        const Frames after = framesNow();
+        for (size_t i = 0; i < after.size(); ++i)
+            if (after[i] && after[i] != before[i])
+                printStats(n, static_cast<int32_t>(i), FrameStatistics::of(*after[i]), level);
     }
 }
 
@@ -306,11 +333,10 @@ void GrabRun::requireInPlace(
     require(QStringLiteral("the sidecar %1").arg(quoted(sidecar.path())), sidecar.whyGone());
 }
 
-void GrabRun::grabSet(SetRecord& record, const std::array<QString, 4>& sources, ChannelEvidence& evidence)
+void GrabRun::grabSet(
+    SetRecord& record, const std::array<QString, 4>& sources, ChannelEvidence& evidence, bool stats)
 {
-    std::array<std::shared_ptr<const ImageFrame>, 4> before;
-    for (size_t i = 0; i < before.size(); ++i)
-        before[i] = m_components.images[i]->frame();
+    const Frames before = framesNow();
     timedGrab(record.errorCode, record.grabTimeMs);
     // The moment the frames were handed over, on the clock they are stamped with.
     const int64_t grabbedUs = m_environment.monotonicUs();
@@ -320,9 +346,15 @@ void GrabRun::grabSet(SetRecord& record, const std::array<QString, 4>& sources, 
     // The board publishes new frames into the captured channels alone.
     for (size_t i = 0; i < before.size(); ++i) {
         const auto frame = m_components.images[i]->frame();
-        if (frame && frame != before[i])
-            record.frames.append({ static_cast<int32_t>(i), frame->captureTimeUs, sources[i],
-                static_cast<double>(grabbedUs - frame->captureTimeUs) / 1000.0 });
+        if (frame && frame != before[i]) {
+            SetRecord::Frame entry { static_cast<int32_t>(i), frame->captureTimeUs, sources[i],
+                static_cast<double>(grabbedUs - frame->captureTimeUs) / 1000.0, std::nullopt, 0 };
+            if (stats) {
+                entry.stats = FrameStatistics::of(*frame);
+                entry.statsLevel = record.binLevel;
+            }
+            record.frames.append(entry);
+        }
     }
 }
 
@@ -421,8 +453,9 @@ void GrabRun::recordSeries(const GrabOptions& options)
     fileStep(QStringLiteral("creating the sidecar"),
         [&] { sidecar.emplace(sidecarPath(options.savePath), options.sidecarPolicy); });
     fileStep(QStringLiteral("syncing the folder"), [&] { folder->sync(); });
+    // The statistics' lines take the place of the progress line.
     std::optional<ProgressLine> progress;
-    if (m_environment.outputIsTerminal)
+    if (m_environment.outputIsTerminal && !options.stats)
         progress.emplace(m_out);
     // A failure line on standard error starts on a line of its own.
     const auto endProgress = [&progress] {
@@ -458,13 +491,16 @@ void GrabRun::recordSeries(const GrabOptions& options)
             record.set = set;
             record.missedSlots = grid.take(m_environment.monotonicUs());
             record.wallClockUs = m_environment.wallClockUs();
-            grabSet(record, sources, evidence);
+            grabSet(record, sources, evidence, options.stats);
             const QString grabLine
                 = QStringLiteral("grab %1: error code %2, %3")
                       .arg(QString::number(set), NumberFormat::plainDecimal(record.errorCode),
                           NumberFormat::grabTime(record.grabTimeMs));
             if (!progress)
                 m_out << grabLine << Qt::endl;
+            for (const SetRecord::Frame& frame : std::as_const(record.frames))
+                if (frame.stats)
+                    printStats(set, frame.channel, *frame.stats, frame.statsLevel);
             if (record.errorCode != 0) {
                 recordFailedSet(*sidecar, record, options.keepGoing);
             } else {

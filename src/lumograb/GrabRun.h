@@ -5,10 +5,13 @@
 #include "GrabOptions.h"
 #include "SetRecord.h"
 
+struct ImageFrame;
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QTextStream;
 class OutputFolder;
@@ -36,7 +39,13 @@ private:
     void checkBoardType();
     void bindImages();
     void applySettings(const GrabOptions& options);
-    void grab(int32_t count);
+    void grab(int32_t count, bool stats);
+    // The frames images holds now that are not those of before: what the last grab published.
+    using Frames = std::array<std::shared_ptr<const ImageFrame>, 4>;
+    Frames framesNow() const;
+    // With --stats: a line per channel the grab captured (each set's frames, a single grab's
+    // channels that got a new frame).
+    void printStats(int32_t grab, int32_t channel, const LevelStatistics& stats, int32_t level);
     void save(const QString& chosenPath);
     // Start, Grab, GetErrorCode, GetElapsedMs: the application's single grab.
     void timedGrab(int32_t& errorCode, double& elapsedMs);
@@ -45,7 +54,8 @@ private:
     SetRecord settingsInForce(const GrabOptions& options);
     // The set's timed grab, the frames it published into the captured channels and the state of
     // the channels it was for.
-    void grabSet(SetRecord& record, const std::array<QString, 4>& sources, ChannelEvidence& evidence);
+    void grabSet(
+        SetRecord& record, const std::array<QString, 4>& sources, ChannelEvidence& evidence, bool stats);
     // A failed set's line; with --keep-going the series goes on, else it ends here (status 6).
     void recordFailedSet(SidecarFile& sidecar, SetRecord& record, bool keepGoing);
     // The failed sets of a series that went on, as its closing words; empty when none failed.

@@ -1,5 +1,7 @@
 #include "SetRecord.h"
 
+#include "StatsLine.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -14,12 +16,16 @@ double hundredths(double ms) { return std::round(ms * 100.0) / 100.0; }
 QJsonArray framesOf(const SetRecord& record)
 {
     QJsonArray frames;
-    for (const SetRecord::Frame& frame : record.frames)
-        frames.append(QJsonObject { { QStringLiteral("channel"), frame.channel },
+    for (const SetRecord::Frame& frame : record.frames) {
+        QJsonObject entry { { QStringLiteral("channel"), frame.channel },
             // Doubles hold every microsecond count below 2^53, some 285 years of uptime.
             { QStringLiteral("capture_time_us"), static_cast<double>(frame.captureTimeUs) },
             { QStringLiteral("source"), frame.source },
-            { QStringLiteral("age_ms"), hundredths(frame.ageMs) } });
+            { QStringLiteral("age_ms"), hundredths(frame.ageMs) } };
+        if (frame.stats)
+            entry.insert(QStringLiteral("stats"), StatsLine::json(*frame.stats, frame.statsLevel));
+        frames.append(entry);
+    }
     return frames;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LevelStatistics.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -17,6 +19,9 @@ struct SetRecord {
         QString source;
         // How old the frame was when the grab returned it, in milliseconds.
         double ageMs = 0.0;
+        // With --stats: the frame's levels, and the binarization level its white share is of.
+        std::optional<LevelStatistics> stats;
+        int32_t statsLevel = 0;
     };
     // What the board's front end said of a channel's source after the set's grab.
     struct Health {

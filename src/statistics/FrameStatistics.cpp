@@ -48,12 +48,14 @@ LevelStatistics FrameStatistics::of(const ImageFrame& frame, const QRect& region
     const QRect area = region.intersected(QRect(0, 0, frame.width, frame.height));
     const bool readable = frame.hasGrey()
         ? frame.grey.size() >= static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height)
-        : frame.binary.size() >= static_cast<size_t>(frame.binaryStride()) * static_cast<size_t>(frame.height);
+        : frame.binary.size()
+            >= static_cast<size_t>(frame.binaryStride()) * static_cast<size_t>(frame.height);
     if (area.isEmpty() || !readable)
         return s;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         if (frame.hasGrey()) {
-            const uint8_t* row = frame.grey.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width);
+            const uint8_t* row
+                = frame.grey.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width);
             for (int x = area.left(); x <= area.right(); ++x)
                 ++s.histogram[row[x]];
         } else {

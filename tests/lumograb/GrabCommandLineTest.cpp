@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, GoodCommandLines,
                 o.forSeconds = 60;
                 o.savePath = QStringLiteral("a.tif");
             }) },
+        GoodLine { "StatsOfSingleGrabs", { "board.ini", "--grabs", "2", "--stats" }, only([](GrabOptions& o) {
+                      o.grabs = 2;
+                      o.stats = true;
+                  }) },
         GoodLine { "SeriesKeepingGoingAndAppending",
             { "board.ini", "--series", "3", "--keep-going", "--append", "--save", "a.bmp" },
             only([](GrabOptions& o) {
@@ -210,7 +214,7 @@ TEST(GrabCommandLineHelp, ListsEveryOption)
     ASSERT_EQ(line.kind, GrabCommandLine::Kind::Help);
     for (const char* option : { "--grabs", "--channel", "--trigger", "--image-type", "--bin-level",
              "--exposure-ms", "--offset", "--save", "--series", "--every", "--for", "--keep-going",
-             "--append", "--overwrite", "--version" })
+             "--append", "--overwrite", "--stats", "--version" })
         EXPECT_TRUE(line.text.contains(QLatin1String(option))) << option;
 }
 

@@ -16,14 +16,14 @@ ImageFrame greyFrame(int width, int height, std::vector<uint8_t> levels)
 }
 
 struct Case {
-    const char* name;
+    const char* name = "";
     ImageFrame frame;
-    uint64_t count;
-    int minimum, maximum;
-    double mean, deviation;
-    uint64_t atZero, atFull;
+    uint64_t count = 0;
+    int minimum = 0, maximum = 0;
+    double mean = 0.0, deviation = 0.0;
+    uint64_t atZero = 0, atFull = 0;
     // The white pixels at the levels 0, 128 and 255.
-    uint64_t white0, white128, white255;
+    uint64_t white0 = 0, white128 = 0, white255 = 0;
 };
 
 // Catches extremes, mean and spread taken wrongly at the edges of the range, a spread divided by
@@ -37,8 +37,8 @@ TEST(FrameStatistics, FiguresOfSmallFrames)
         { "one pixel", greyFrame(1, 1, { 128 }), 1, 128, 128, 128.0, 0.0, 0, 0, 1, 0, 0 },
         { "two levels", greyFrame(2, 2, { 0, 255, 0, 255 }), 4, 0, 255, 127.5, 127.5, 2, 2, 2, 2, 0 },
         { "a ramp", greyFrame(4, 1, { 1, 2, 3, 4 }), 4, 1, 4, 2.5, std::sqrt(1.25), 0, 0, 4, 0, 0 },
-        { "around the level", greyFrame(3, 1, { 127, 128, 129 }), 3, 127, 129, 128.0, std::sqrt(2.0 / 3.0),
-            0, 0, 3, 1, 0 },
+        { "around the level", greyFrame(3, 1, { 127, 128, 129 }), 3, 127, 129, 128.0, std::sqrt(2.0 / 3.0), 0,
+            0, 3, 1, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
