@@ -6,6 +6,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -32,6 +33,9 @@ struct BoardDescription {
     int32_t binLevel = 128;
     int32_t exposureUs = 10000;
     int32_t offset = 0;
+    // What the operator should know of the board just opened (a recorded series' settings), each
+    // a line the front end logs (lumo.board, info) after the Open succeeded.
+    QStringList notes;
 };
 
 // The setting that changed, for backends whose sources take some settings themselves.

@@ -28,6 +28,14 @@ void BoardFrontEnd::report(QtMsgType kind, const QString& reason)
         qCWarning(lumoBoard).noquote() << reason;
 }
 
+void BoardFrontEnd::note(const QString& line)
+{
+    if (m_sink)
+        m_sink(line);
+    else
+        qCInfo(lumoBoard).noquote() << line;
+}
+
 bool BoardFrontEnd::requireOpen(const char* operation)
 {
     if (isOpen())
@@ -125,6 +133,8 @@ Outcome BoardFrontEnd::openBackend()
     m_settings.offset = description.offset;
     m_failedGrabs.fill(0);
     m_state = State::Open;
+    for (const QString& line : description.notes)
+        note(line);
     return {};
 }
 

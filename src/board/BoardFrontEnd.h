@@ -66,7 +66,8 @@ public:
     int64_t grabBoundUs() const;
     // The one-line reason of the last refusal or error, also written to the lumo.board log.
     const QString& lastReason() const { return m_lastReason; }
-    // Where reasons go; the lumo.board log unless replaced (tests and lumograb collect them).
+    // Where reasons go, and the backend's notes of a good Open; the lumo.board log unless replaced
+    // (tests and lumograb collect them).
     void setReasonSink(std::function<void(const QString&)> sink) { m_sink = std::move(sink); }
 
 protected:
@@ -76,6 +77,9 @@ private:
     // The one way a refusal or an error leaves the board: kept as the last reason, then handed to
     // the sink or logged (warnings for errors and refused values, info for calls a closed board ignores).
     void report(QtMsgType kind, const QString& reason);
+    // A backend's note of a good Open (BoardDescription::notes): to the sink or logged as info,
+    // without becoming the last reason, which belongs to refusals and errors.
+    void note(const QString& line);
     // Refuses a call on a closed board with a reason; true when the call may go on.
     bool requireOpen(const char* operation);
     bool validSlot(const char* operation, int32_t channel);

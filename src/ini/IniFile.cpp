@@ -106,7 +106,8 @@ Outcome IniFile::number(QStringView section, QStringView key, int64_t low, int64
 
 Outcome IniFile::refuseLine(int line, int32_t code, const QString& what) const
 {
-    return { code, QStringLiteral("%1 line %2: %3").arg(m_path).arg(line).arg(what) };
+    // One pass, so that a path or a reason holding "%2" is written as it stands.
+    return { code, QStringLiteral("%1 line %2: %3").arg(m_path, QString::number(line), what) };
 }
 
 Outcome IniFile::refuseFile(int32_t code, const QString& what) const

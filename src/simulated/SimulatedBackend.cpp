@@ -31,6 +31,7 @@ void SimulatedBackend::close()
         pool.clear();
     for (auto& replay : m_replays)
         replay = ReplaySource();
+    m_series.close();
     m_faults = FaultInjector();
     m_open = false;
 }
@@ -43,8 +44,13 @@ Outcome SimulatedBackend::open(const IniFile& file, BoardDescription& descriptio
         return { m_config.faults.openError,
             QStringLiteral("Open fails with error %1 (faults/open_error)").arg(m_config.faults.openError) };
     }
-    if (Outcome replays = loadReplays(); replays.failed())
+    if (m_config.series.given()) {
+        if (Outcome series = m_series.open(m_config.series, description.notes); series.failed())
+            return series;
+        takeSeriesBoard();
+    } else if (Outcome replays = loadReplays(); replays.failed()) {
         return replays;
+    }
     description.boardType = m_config.boardType;
     description.pairFactor = m_config.pairFactor;
     description.binLevel = m_config.binLevel;
@@ -76,6 +82,24 @@ Outcome SimulatedBackend::loadReplays()
     return {};
 }
 
+// The recording gives the board's type, size and power-on values (its first line's settings);
+// the file may not give them too (SimulatedConfigParser).
+void SimulatedBackend::takeSeriesBoard()
+{
+    const RecordedSeries& series = m_series.series();
+    m_config.boardType = series.boardType;
+    m_config.width = series.size.width();
+    m_config.height = series.size.height();
+    m_config.binLevel = series.firstSettings.binLevel;
+    m_config.exposureUs = series.firstSettings.exposureUs;
+    m_config.offset = series.firstSettings.offset;
+}
+
+bool SimulatedBackend::seriesEnded() const
+{
+    return m_open && m_config.series.given() && m_series.plan(0).ended;
+}
+
 QSize SimulatedBackend::frameSize(int channel) const
 {
     (void)channel;
@@ -84,6 +108,8 @@ QSize SimulatedBackend::frameSize(int channel) const
 
 QString SimulatedBackend::source(int channel) const
 {
+    if (m_config.series.given())
+        return m_series.source();
     const ChannelConfig& config = m_config.channels[static_cast<size_t>(channel)];
     switch (config.source) {
     case ChannelConfig::Source::Pattern:
@@ -112,6 +138,9 @@ ChannelHealth SimulatedBackend::health(int channel) const
         health.state = ChannelHealth::State::Lost;
         health.detail = QStringLiteral("source lost (faults/source_lost_for); back from grab %1")
                             .arg(m_faults.sourceBackAt());
+    } else if (seriesEnded()) {
+        health.state = ChannelHealth::State::Lost;
+        health.detail = m_series.endReason();
     } else {
         health.state = ChannelHealth::State::Live;
     }
@@ -127,6 +156,8 @@ void SimulatedBackend::beforeCall(const char* operation, bool open)
 
 int64_t SimulatedBackend::grabBoundUs(const BoardSettings& settings) const
 {
+    if (m_config.series.given())
+        return m_series.longestWaitUs();
     if (m_config.framePeriodUs <= 0)
         return 0;
     switch (settings.triggerMode) {
@@ -155,6 +186,8 @@ Outcome SimulatedBackend::capture(
                 .arg(lost.join(QStringLiteral(", ")))
                 .arg(m_faults.sourceBackAt()) };
     }
+    if (m_config.series.given())
+        return captureSeries(channels, settings, frames);
     const FrameClock::Plan plan
         = m_frameClock.plan(settings.triggerMode, settings.exposureUs, m_clock.nowUs());
     m_clock.waitUntilUs(plan.readyAtUs);
@@ -176,6 +209,39 @@ Outcome SimulatedBackend::capture(
         m_newestUs[slot] = capturedAtUs;
         frames[i] = { std::move(frame), CapturedFrame::Levels::Final };
     }
+    ++m_frameNumber;
+    return {};
+}
+
+// The planned set's frames, once its last frame is due; a series that stops fails at once after its
+// last set. An injected error takes no set: the next grab gets it.
+Outcome SimulatedBackend::captureSeries(
+    const std::vector<int>& channels, const BoardSettings& settings, std::vector<CapturedFrame>& frames)
+{
+    const SeriesSchedule::Plan plan = m_series.plan(m_clock.nowUs());
+    if (plan.ended)
+        return { SimulatedError::SeriesEnded,
+            QStringLiteral("Grab %1 failed: %2").arg(QString::number(m_grabCount), m_series.endReason()) };
+    m_clock.waitUntilUs(plan.readyAtUs);
+    if (const int32_t injected = m_faults.grabError(m_grabCount))
+        return { injected,
+            QStringLiteral("Grab %1 fails with error %2 (faults)").arg(m_grabCount).arg(injected) };
+    const auto content = static_cast<ImageContent>(settings.imageType);
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const auto slot = static_cast<size_t>(channels[i]);
+        std::shared_ptr<ImageFrame> frame = m_pools[slot].acquire(m_config.width, m_config.height, content);
+        if (Outcome rendered = m_series.render(plan, channels[i], settings, *frame); rendered.failed())
+            return { rendered.code,
+                QStringLiteral("Grab %1 failed: %2").arg(QString::number(m_grabCount), rendered.reason) };
+        frames[i] = { std::move(frame), CapturedFrame::Levels::Final };
+    }
+    // Counted once the whole set is there: a grab that failed on a file delivered nothing.
+    for (size_t i = 0; i < channels.size(); ++i) {
+        const auto slot = static_cast<size_t>(channels[i]);
+        ++m_framesMade[slot];
+        m_newestUs[slot] = frames[i].frame->captureTimeUs;
+    }
+    m_series.take(plan);
     ++m_frameNumber;
     return {};
 }

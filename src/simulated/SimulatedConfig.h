@@ -23,6 +23,16 @@ struct ChannelConfig {
     QStringList images;
 };
 
+// A series lumograb recorded, replayed on every channel ([replay]).
+struct SeriesConfig {
+    // The absolute path of its sidecar (NAME.jsonl); empty for none.
+    QString sidecar;
+    // After its last set: start again from the first, or fail every grab (292).
+    bool loops = true;
+
+    bool given() const { return !sidecar.isEmpty(); }
+};
+
 // Fault injection: errors a file asks for, so that the application's error paths can be tried.
 struct FaultConfig {
     int32_t openError = 0;
@@ -55,6 +65,9 @@ struct SimulatedConfig {
     int64_t triggerTimeoutUs = 1000000;
     int64_t exposureReferenceUs = 10000;
     std::array<ChannelConfig, BoardLimits::kChannelSlots> channels;
+    // With a series, its recording gives the board's type, size and power-on values, and every
+    // channel's images and timing.
+    SeriesConfig series;
     FaultConfig faults;
 
     int32_t channelCount() const { return BoardLimits::channelCount(boardType); }

@@ -22,10 +22,23 @@ QSet<QString> knownKeys()
         "power_on/bin_level", "power_on/exposure_us", "power_on/offset", "timing/frame_period_us",
         "timing/trigger_period_us", "timing/trigger_timeout_us", "timing/exposure_reference_us",
         "faults/open_error", "faults/grab_error", "faults/grab_error_after", "faults/grab_error_every",
-        "faults/source_lost_after", "faults/source_lost_for", "faults/fail_operation", "faults/fail_number" };
+        "faults/source_lost_after", "faults/source_lost_for", "faults/fail_operation", "faults/fail_number",
+        "replay/series", "replay/at_end" };
     for (int slot = 0; slot < BoardLimits::kChannelSlots; ++slot)
         keys << QStringLiteral("channel%1/source").arg(slot) << QStringLiteral("channel%1/images").arg(slot);
     return keys;
+}
+
+// The keys whose values a recorded series gives: a file that replays one may not set them too.
+bool givenBySeries(const IniFile::Entry& entry)
+{
+    if (entry.key.isEmpty())
+        return false;
+    if (entry.section == QLatin1String("board"))
+        return entry.key == QLatin1String("type") || entry.key == QLatin1String("width")
+            || entry.key == QLatin1String("height");
+    return entry.section == QLatin1String("power_on") || entry.section == QLatin1String("timing")
+        || entry.section.startsWith(QLatin1String("channel"));
 }
 
 } // namespace
@@ -52,7 +65,8 @@ Outcome SimulatedConfigParser::parse(const IniFile& file, SimulatedConfig& confi
     if (outcome.failed())
         return outcome;
     SimulatedConfigParser parser(file, config, outcome);
-    bool ok = parser.readBoard() && parser.readPowerOn() && parser.readTiming() && parser.readFaults();
+    bool ok = parser.readReplay() && parser.readBoard() && parser.readPowerOn() && parser.readTiming()
+        && parser.readFaults();
     for (int slot = 0; ok && slot < BoardLimits::kChannelSlots; ++slot)
         ok = parser.readChannel(slot);
     if (!ok)
@@ -91,6 +105,40 @@ bool SimulatedConfigParser::readBoard()
                 .arg(c.width)
                 .arg(c.height)
                 .arg(BoardLimits::kMaxTotalPixels) });
+    return true;
+}
+
+bool SimulatedConfigParser::readReplay()
+{
+    SeriesConfig& series = m_config.series;
+    const IniFile::Entry* sidecar = m_file.find(u"replay", u"series");
+    const IniFile::Entry* atEnd = m_file.find(u"replay", u"at_end");
+    if (atEnd) {
+        if (atEnd->value.compare(QLatin1String("loop"), Qt::CaseInsensitive) == 0)
+            series.loops = true;
+        else if (atEnd->value.compare(QLatin1String("stop"), Qt::CaseInsensitive) == 0)
+            series.loops = false;
+        else
+            return fail(m_file.refuse(*atEnd, ConfigError::BadValue,
+                QStringLiteral("[replay] at_end=%1: use loop or stop").arg(IniFile::excerpt(atEnd->value))));
+    }
+    if (!sidecar) {
+        if (atEnd)
+            return fail(m_file.refuse(*atEnd, ConfigError::BadValue,
+                QStringLiteral("[replay] at_end is given without the series to replay")));
+        return true;
+    }
+    if (!sidecar->value.endsWith(QLatin1String(".jsonl")))
+        return fail(m_file.refuse(*sidecar, ConfigError::BadValue,
+            QStringLiteral("[replay] series=%1 names no lumograb sidecar (NAME.jsonl)")
+                .arg(IniFile::excerpt(sidecar->value))));
+    for (const IniFile::Entry& entry : m_file.entries()) {
+        if (givenBySeries(entry))
+            return fail(m_file.refuse(entry, ConfigError::UnknownKey,
+                QStringLiteral("[%1] %2 is not taken with [replay] series: the recording gives it")
+                    .arg(entry.section, entry.key)));
+    }
+    series.sidecar = QDir(m_file.folder()).absoluteFilePath(sidecar->value);
     return true;
 }
 

@@ -28,6 +28,9 @@ private:
         , m_outcome(outcome)
     {
     }
+    // [replay]: the series and what happens after its last set; the keys its recording gives
+    // are refused beside it.
+    bool readReplay();
     bool readBoard();
     bool readPowerOn();
     bool readTiming();

@@ -67,8 +67,13 @@ public:
             "[timing]\nframe_period_us=1000\ntrigger_period_us=3000\ntrigger_timeout_us=2000\n"),
         { "[board]\nbackend=simulated\n[faults]\nopen_error=5\n", {} },
         { "[board]\nbackend=simulated\nwidth=x\n", {} },
+        // The sample's recorded series, three sets of 8 x 8, ending after the last.
+        { "[board]\nbackend=simulated\n[replay]\nseries=" + qgetenv("LUMO_SOURCE_DIR")
+                + "/samples/series/demo.jsonl\nat_end=stop\n",
+            { 8, 8 } },
     };
-    factory.codes = { BoardError::TriggerTimeout, SimulatedError::InjectedGrab, ConfigError::BadValue, 5 };
+    factory.codes = { BoardError::TriggerTimeout, SimulatedError::InjectedGrab, ConfigError::BadValue, 5,
+        SimulatedError::SeriesEnded };
     factory.sequences = 20;
     factory.outage = [] { return std::make_unique<SimulatedOutage>(); };
     factory.lostCode = SimulatedError::SourceLost;

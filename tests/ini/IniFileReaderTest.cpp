@@ -236,3 +236,12 @@ TEST(IniFileReader, ReadsAtMostTheLimitWhateverTheFileClaims)
 }
 
 } // namespace
+
+// Catches a refusal built by chained arg(): a path or a reason holding "%2" or "%1" garbled.
+TEST(IniFile, RefusalKeepsPathAndReasonAsTheyStand)
+{
+    const IniFile file(QStringLiteral("/data/100%2 sure/a%1.ini"), {});
+    EXPECT_EQ(
+        file.refuseLine(7, ConfigError::BadValue, QStringLiteral("value \"50%3\" is out of range")).reason,
+        QStringLiteral("/data/100%2 sure/a%1.ini line 7: value \"50%3\" is out of range"));
+}

@@ -11,6 +11,7 @@ const char* const kSamples[] = {
     "fails-to-open.ini",
     "flaky-grabs.ini",
     "replay.ini",
+    "recorded-series.ini",
     "external-trigger.ini",
     "too-large.ini",
 };

@@ -102,6 +102,18 @@ const ConfigCase kCases[] = {
     { "TooManyReplayImages", "[channel0]\nsource=replay\nimages=a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q\n",
         SimulatedError::ReplayTooLarge, 3 },
     { "UnknownFailOperation", "[faults]\nfail_operation=Explode\n", ConfigError::BadValue, 2 },
+    { "SeriesBesideAWidth", "[replay]\nseries=s.jsonl\n[board]\npair_factor=2\nwidth=64\n",
+        ConfigError::UnknownKey, 5 },
+    { "SeriesBesideAChannelSource", "[channel0]\nsource=black\n[replay]\nseries=s.jsonl\n",
+        ConfigError::UnknownKey, 2 },
+    { "SeriesBesideATiming", "[replay]\nseries=s.jsonl\n[timing]\nframe_period_us=0\n",
+        ConfigError::UnknownKey, 4 },
+    { "SeriesBesidePowerOn", "[power_on]\noffset=3\n[replay]\nseries=s.jsonl\n", ConfigError::UnknownKey, 2 },
+    { "SeriesNotASidecarName", "[replay]\nseries=s.json\n", ConfigError::BadValue, 2 },
+    { "SeriesEmpty", "[replay]\nseries=\n", ConfigError::BadValue, 2 },
+    { "AtEndUnknownWord", "[replay]\nseries=s.jsonl\nat_end=rewind\n", ConfigError::BadValue, 3 },
+    { "AtEndWithoutSeries", "[replay]\nat_end=stop\n", ConfigError::BadValue, 2 },
+    { "SeriesNotThere", "[replay]\nseries=nothere.jsonl\n", SimulatedError::SeriesUnreadable },
     { "InjectedOpenError", "[faults]\nopen_error=5\n", 5 },
     { "InjectedNegativeOpenError", "[faults]\nopen_error=-7\n", -7 },
 };
@@ -168,6 +180,25 @@ TEST(SimulatedConfigParser, ReadsEveryKeyIntoItsField)
     EXPECT_EQ(c.faults.failNumber, 61);
     EXPECT_EQ(c.faults.sourceLostAfter, 5);
     EXPECT_EQ(c.faults.sourceLostFor, 6);
+}
+
+// Catches a series path taken from the working folder instead of the file's, and an at_end word
+// read case-sensitively or into the wrong sense.
+TEST(SimulatedConfigParser, SeriesIsTakenFromTheFilesFolder)
+{
+    ConfigFolder folder;
+    SimulatedConfig c;
+    Outcome result = parseFile(
+        folder.write("series.ini", "[replay]\nseries=sub/shot.jsonl\nat_end=STOP\n[board]\npair_factor=2\n"),
+        c);
+    ASSERT_EQ(result.code, 0) << result.reason.toStdString();
+    EXPECT_EQ(c.series.sidecar, folder.path("sub/shot.jsonl"));
+    EXPECT_FALSE(c.series.loops);
+    EXPECT_EQ(c.pairFactor, 2);
+    result = parseFile(folder.write("loops.ini", "[replay]\nseries=/data/shot.jsonl\n"), c);
+    ASSERT_EQ(result.code, 0) << result.reason.toStdString();
+    EXPECT_EQ(c.series.sidecar, QStringLiteral("/data/shot.jsonl"));
+    EXPECT_TRUE(c.series.loops);
 }
 
 // Catches a missing, unnamed or unreadable file slipping through as an empty, default board.
