@@ -1,15 +1,22 @@
 // One freerun tick end to end: the grabs on the simulated board, the four ShowImage calls, and
 // the four displays painted offscreen; for each feed the window can run. Beside it the same tick
-// with the health line on every display, and the work of the health lines' own timer.
+// with the health line on every display, and the work of the health lines' own timer; and the
+// tick with an inspector open on every display, and one inspector's refresh.
 #include "BenchArguments.h"
 #include "BoardFrontEnd.h"
 #include "DesignDisplay.h"
 #include "DisplayHealth.h"
+#include "DisplayWidget.h"
+#include "ErrorReport.h"
+#include "ImageBuffer.h"
+#include "InspectorWindow.h"
+#include "MessageBox.h"
 #include "SignalCheck.h"
 #include "TestPatternGenerator.h"
 #include "TickRig.h"
 
 #include <QCoreApplication>
+#include <array>
 #include <chrono>
 
 namespace {
@@ -94,6 +101,106 @@ void BM_HealthRefresh(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HealthRefresh);
+
+// An inspector reports nothing in these runs; a report would be a fault of the benchmark.
+class UnexpectedReport : public MessageBox {
+public:
+    int shown = 0;
+    using MessageBox::show;
+    void show(const QString&, const QString&, MessageIcon, const QString&) override { ++shown; }
+};
+
+constexpr int32_t kInspectedLevel = 128;
+
+// The inspector of every display open, each with a region of a quarter of the image marked in its
+// middle, and first refreshed.
+std::array<std::unique_ptr<InspectorWindow>, 4> inspectorsOver(
+    TickRig& rig, const ErrorReport& report, int width, int height)
+{
+    std::array<std::unique_ptr<InspectorWindow>, 4> inspectors;
+    for (size_t i = 0; i < inspectors.size(); ++i) {
+        auto& display = dynamic_cast<DisplayWidget&>(*rig.displays()[i]);
+        display.setMarkedRegion(QRect(width / 4, height / 4, width / 2, height / 2));
+        inspectors[i] = std::make_unique<InspectorWindow>(
+            display, static_cast<int>(i), [] { return kInspectedLevel; }, report);
+        inspectors[i]->show();
+    }
+    QCoreApplication::processEvents();
+    return inspectors;
+}
+
+// BM_Tick with an inspector open on every display (a region marked on each), their refreshes
+// run as the window runs them: the inspectors' 100 ms timer against the 50 ms freerun, so every
+// second tick is followed by the four refreshes and the inspectors' paints. Its difference to
+// BM_Tick with the same arguments is what four open inspectors cost per tick, all in.
+void BM_TickInspector(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    TickRig rig(
+        width, height, DesignDisplay::zoomFor(state.range(2), width, height), Feed::of(state.range(3)));
+    if (!rig.problem().isEmpty()) {
+        state.SkipWithError(qPrintable(rig.problem()));
+        return;
+    }
+    UnexpectedReport reports;
+    const ErrorReport report(reports, QStringLiteral("bench"));
+    const auto inspectors = inspectorsOver(rig, report, width, height);
+    const int paintsBefore = rig.paints();
+    bool refreshDue = false;
+    for (auto _ : state) {
+        rig.tick();
+        if (refreshDue) {
+            for (const auto& inspector : inspectors)
+                inspector->refresh();
+            QCoreApplication::processEvents();
+        }
+        refreshDue = !refreshDue;
+    }
+    if (rig.messages() != 0 || reports.shown != 0)
+        state.SkipWithError("a tick or an inspector reported an error");
+    else if (rig.paints() - paintsBefore < 4 * static_cast<int>(state.iterations()))
+        state.SkipWithError("a display did not paint");
+}
+BENCHMARK(BM_TickInspector)->Args({ 640, 480, 0, 4 })->Args({ 640, 480, 0, 1 })->Args({ 2048, 2048, 0, 4 });
+
+// One inspector's refresh for a new frame (the other of two, so the figures are worked out every
+// time): the statistics of the whole frame and of a region of a quarter of it, the texts, and the
+// histogram painted. The display itself is not shown, so its paint is not counted.
+void BM_InspectorRefresh(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    std::array<ImageBuffer, 2> images;
+    TestPatternGenerator pattern(width, height);
+    for (size_t i = 0; i < images.size(); ++i) {
+        auto frame = std::make_shared<ImageFrame>();
+        frame->width = width;
+        frame->height = height;
+        frame->grey.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+        pattern.render(0, static_cast<int64_t>(i) * 7, frame->grey.data());
+        images[i].setFrame(std::move(frame));
+    }
+    DisplayWidget display(DesignDisplay::kMetrics);
+    display.ShowImage(images[0]);
+    display.setMarkedRegion(QRect(width / 4, height / 4, width / 2, height / 2));
+    UnexpectedReport reports;
+    const ErrorReport report(reports, QStringLiteral("bench"));
+    InspectorWindow inspector(
+        display, 0, [] { return kInspectedLevel; }, report);
+    inspector.show();
+    QCoreApplication::processEvents();
+    size_t next = 1;
+    for (auto _ : state) {
+        display.ShowImage(images[next]);
+        inspector.refresh();
+        QCoreApplication::processEvents();
+        next = 1 - next;
+    }
+    if (reports.shown != 0)
+        state.SkipWithError("the inspector reported an error");
+}
+BENCHMARK(BM_InspectorRefresh)->Apply(imageSizes);
 
 // The front end's look at one published frame for no signal and frozen pictures: the same cost
 // at every size, as it samples a grid.

@@ -6,6 +6,7 @@
 #include "DeviceSetupTexts.h"
 #include "DisplayGrid.h"
 #include "DisplayHealth.h"
+#include "DisplayInspectors.h"
 #include "DropDownList.h"
 #include "GrabControl.h"
 #include "IgnoreFailure.h"
@@ -98,6 +99,10 @@ void frmMain::createHandlers()
         m_healthTimer = new QTimer(this);
         m_healthTimer->setInterval(DisplayHealth::kRefreshMs);
     }
+    // The inspectors' level marker is the level the slider holds, which is the one sent to the board.
+    const ScrollSlider* level = m_controls.sldBinLevel;
+    m_inspectors = std::make_unique<DisplayInspectors>(
+        m_components.displays, [level] { return level->Value(); }, m_report, *this);
 }
 
 void frmMain::connectClick(QAbstractButton* button, std::function<void()> handler)

@@ -13,6 +13,7 @@ class CaptureSettings;
 class QAbstractButton;
 class DisplayGrid;
 class DisplayHealth;
+class DisplayInspectors;
 class QTimer;
 class GrabControl;
 class SaveImagesCommand;
@@ -32,6 +33,8 @@ public:
     LumoDisplayEx* display(int index) const { return m_components.displays.at(static_cast<size_t>(index)); }
     // The health lines on the displays, refreshed by their own timer; null for a board that tells none.
     DisplayHealth* displayHealth() const { return m_health.get(); }
+    // The displays' inspectors, opened from each display's context menu or by its key.
+    DisplayInspectors* inspectors() const { return m_inspectors.get(); }
 
     void SetupVideoDevice();
 
@@ -72,4 +75,6 @@ private:
     std::unique_ptr<DisplayHealth> m_health;
     // Not one of the window's controls: it only redraws the health lines.
     QTimer* m_healthTimer = nullptr;
+    // Last, so that the inspectors go before anything they look at.
+    std::unique_ptr<DisplayInspectors> m_inspectors;
 };

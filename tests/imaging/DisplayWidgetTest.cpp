@@ -320,6 +320,39 @@ TEST_F(DisplayFixture, AScopeFollowsTheRowUnderThePointer)
     EXPECT_FALSE(traceAtBottom());
 }
 
+// Catches an outline drawn in image pixels rather than screen pixels, the scroll position left
+// out, an outline one pixel outside the region's edge pixels, a region past the image drawn
+// there, and an outline that stays once the region is removed.
+TEST_F(DisplayFixture, MarkedRegionOutlinedThroughZoomAndScroll)
+{
+    display.resize(200, 160);
+    showFrame(flatFrame(100, 100, 0));
+    display.Zoom(2.5);
+    settle();
+    display.horizontalScrollBar()->setValue(5);
+    auto outline = [this] {
+        const QImage picture = painted();
+        QRect bounds;
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (QColor(picture.pixel(x, y)) == DisplayWidget::regionColor()) {
+                    bounds |= QRect(x, y, 1, 1);
+                    ++count;
+                }
+        return std::make_pair(bounds, count);
+    };
+    // Image columns 4..9 are screen columns 10..24, rows 2..5 screen rows 5..14.
+    display.setMarkedRegion(QRect(QPoint(4, 2), QPoint(9, 5)));
+    EXPECT_EQ(outline(), std::make_pair(QRect(QPoint(5, 5), QPoint(19, 14)), 2 * 15 + 2 * 10 - 4));
+    // Cut to the image's columns 60..99: screen columns 145..244, past the viewport's right edge.
+    display.setMarkedRegion(QRect(QPoint(60, 0), QPoint(150, 0)));
+    ASSERT_LT(display.viewport()->width(), 244);
+    EXPECT_EQ(outline().first, QRect(QPoint(145, 0), QPoint(display.viewport()->width() - 1, 2)));
+    display.setMarkedRegion({});
+    EXPECT_EQ(outline().second, 0);
+}
+
 // Catches an image with planes shorter than its size being painted (a read past the plane).
 TEST_F(DisplayFixture, RefusesAnInconsistentFrame)
 {

@@ -99,4 +99,23 @@ TEST(FrameStatistics, RegionsAndOneBitFrames)
     EXPECT_DOUBLE_EQ(b.whiteShareAt(254), 0.2);
 }
 
+// The grey levels are counted several pixels at a time: catches a pixel counted twice or left out
+// at a region's either end, whatever its width and where it starts, against a plain count.
+TEST(FrameStatistics, EveryRegionWidthAndStart)
+{
+    std::vector<uint8_t> levels(size_t { 13 } * 3);
+    for (size_t i = 0; i < levels.size(); ++i)
+        levels[i] = static_cast<uint8_t>(i * 37 % 256);
+    const ImageFrame frame = greyFrame(13, 3, levels);
+    for (int left = 0; left < 4; ++left)
+        for (int width = 1; width <= 13 - left; ++width) {
+            const QRect region(left, 1, width, 2);
+            std::array<uint64_t, 256> expected {};
+            for (int y = 1; y < 3; ++y)
+                for (int x = left; x < left + width; ++x)
+                    ++expected[frame.level(x, y)];
+            EXPECT_EQ(FrameStatistics::of(frame, region).histogram, expected) << left << " + " << width;
+        }
+}
+
 } // namespace

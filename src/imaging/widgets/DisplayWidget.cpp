@@ -43,6 +43,8 @@ QColor DisplayWidget::backgroundColor() { return QColor(0x40, 0x48, 0x58); }
 
 QColor DisplayWidget::traceColor() { return QColor(0x00, 0xff, 0x00); }
 
+QColor DisplayWidget::regionColor() { return QColor(0xff, 0xc0, 0x00); }
+
 float DisplayWidget::Left() const { return pixelsToTwips(x(), m_metrics.twipsPerPixelX); }
 
 void DisplayWidget::Left(float twips) { move(pixelsOf(twips, m_metrics.twipsPerPixelX, false), y()); }
@@ -117,6 +119,24 @@ QRect DisplayWidget::captionRect() const
     if (m_caption.isNull())
         return {};
     return { QPoint(kInset, kInset), m_caption.deviceIndependentSize().toSize() };
+}
+
+QPoint DisplayWidget::scrollPosition() const
+{
+    return { horizontalScrollBar()->value(), verticalScrollBar()->value() };
+}
+
+int32_t DisplayWidget::traceRow() const
+{
+    return m_frame ? aScopeRow(rowUnderPointer(), m_frame->height) : 0;
+}
+
+void DisplayWidget::setMarkedRegion(const QRect& imagePixels)
+{
+    if (imagePixels == m_markedRegion)
+        return;
+    m_markedRegion = imagePixels;
+    viewport()->update();
 }
 
 QSize DisplayWidget::zoomedSize() const
@@ -234,6 +254,8 @@ void DisplayWidget::paintEvent(QPaintEvent*)
         painter.drawImage(QPoint(0, 0), m_raster.build(m_frame, m_zoom, visible));
         if (m_aScopeMode != 0)
             paintTrace(painter);
+        if (!m_markedRegion.isEmpty())
+            paintMarkedRegion(painter);
     }
     if (!m_caption.isNull())
         painter.drawPixmap(captionRect().topLeft(), m_caption);
@@ -252,7 +274,7 @@ void DisplayWidget::paintBackgroundAround(QPainter& painter, const QRect& visibl
 
 void DisplayWidget::paintTrace(QPainter& painter) const
 {
-    const int32_t row = aScopeRow(rowUnderPointer(), m_frame->height);
+    const int32_t row = traceRow();
     const std::vector<int32_t>& columns = m_raster.columns();
     const int32_t viewHeight = viewport()->height();
     QPolygon trace(static_cast<int>(columns.size()));
@@ -263,4 +285,21 @@ void DisplayWidget::paintTrace(QPainter& painter) const
         painter.drawPoint(trace.point(0));
     else
         painter.drawPolyline(trace);
+}
+
+void DisplayWidget::paintMarkedRegion(QPainter& painter) const
+{
+    const QRect pixels = m_markedRegion.intersected(QRect(0, 0, m_frame->width, m_frame->height));
+    if (pixels.isEmpty())
+        return;
+    // The zoomed extent of the first n image pixels is where pixel n begins on screen, so the
+    // outline lies on the screen pixels that show the region's edge pixels.
+    const QPoint first(zoomedExtent(pixels.left(), m_zoom), zoomedExtent(pixels.top(), m_zoom));
+    const QPoint last(
+        zoomedExtent(pixels.right() + 1, m_zoom) - 1, zoomedExtent(pixels.bottom() + 1, m_zoom) - 1);
+    const QRect onScreen = QRect(first, last).translated(-scrollPosition());
+    painter.setPen(QPen(regionColor(), 1));
+    painter.setBrush(Qt::NoBrush);
+    // A rectangle's outline covers one pixel more than its width and height.
+    painter.drawRect(onScreen.adjusted(0, 0, -1, -1));
 }

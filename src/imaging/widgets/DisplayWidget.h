@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,9 @@
 // Caption: a small picture given from outside (the channel's health line) drawn over the top left
 // of the viewport after the image and the trace, the same at every zoom. It is drawn from the
 // picture as given, so a display's paint after each grab pays one small copy for it.
+//
+// Marked region: a rectangle of image pixels given from outside (the inspector's region), outlined
+// over the image through the same zoom and scroll as the picture; drawn only while one is set.
 class DisplayWidget : public QAbstractScrollArea, public LumoDisplayEx {
     Q_OBJECT
 
@@ -37,6 +41,8 @@ public:
     static QColor backgroundColor();
     // The colour of the A-scope trace.
     static QColor traceColor();
+    // The colour of the marked region's outline.
+    static QColor regionColor();
 
     float Left() const override;
     void Left(float twips) override;
@@ -61,6 +67,16 @@ public:
     // Where the caption is drawn, in viewport coordinates; empty without one.
     QRect captionRect() const;
 
+    // The frame shown, shared; null before the first ShowImage and after Reset.
+    std::shared_ptr<const ImageFrame> frame() const { return m_frame; }
+    // The scroll bars' values: the zoomed image's pixel at the viewport's top left.
+    QPoint scrollPosition() const;
+    // The image row the A-scope trace shows (or would show, with the A-scope off); 0 without a frame.
+    int32_t traceRow() const;
+    // Outlines these image pixels (cut to the image when drawn); an empty rectangle removes it.
+    void setMarkedRegion(const QRect& imagePixels);
+    const QRect& markedRegion() const { return m_markedRegion; }
+
     QWidget* widget() override { return this; }
 
 protected:
@@ -84,6 +100,7 @@ private:
     void pointerMoved(std::optional<QPoint> position);
     void paintBackgroundAround(QPainter& painter, const QRect& visible) const;
     void paintTrace(QPainter& painter) const;
+    void paintMarkedRegion(QPainter& painter) const;
 
     ScreenMetrics m_metrics;
     double m_zoom = 1.0;
@@ -94,4 +111,5 @@ private:
     // Owned by this widget: a child beside the viewport, so that the viewport's picture stays the image's.
     PixelReadout* m_readout;
     QPixmap m_caption;
+    QRect m_markedRegion;
 };
