@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -119,3 +120,39 @@ INSTANTIATE_TEST_SUITE_P(Backends, SeriesRoundTrip,
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
+
+// The sample series in samples/series is what lumograb records of the 8 x 8 simulated board it
+// names: recorded again here, every image is the same byte for byte and the sidecar names the same
+// sets and files. Catches a sample that no longer matches what the programs make (a changed test
+// pattern or file format), which would leave the sample showing what no recording gives.
+TEST(SampleSeries, IsWhatLumograbRecordsOfItsBoard)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("series")));
+    const Finished run
+        = runLumograb(folder, "[board]\ntype=6\nwidth=8\nheight=8\n[timing]\nframe_period_us=0\n",
+            { "--series", "3", "--every", "100", "--channel", "4", "--save",
+                folder.filePath(QStringLiteral("series/demo.pgm")) });
+    ASSERT_EQ(run.status, GrabExitStatus::Success) << run.err.toStdString();
+    const QDir sample(
+        QDir(qEnvironmentVariable("LUMO_SOURCE_DIR")).filePath(QStringLiteral("samples/series")));
+    const QList<QJsonObject> recorded = sidecarLines(folder.filePath(QStringLiteral("series/demo.jsonl")));
+    const QList<QJsonObject> shipped = sidecarLines(sample.filePath(QStringLiteral("demo.jsonl")));
+    ASSERT_EQ(recorded.size(), shipped.size());
+    for (qsizetype i = 0; i < recorded.size(); ++i) {
+        SCOPED_TRACE(i);
+        for (const char* key : { "set", "board_type", "channel_mode", "channel", "bin_level", "exposure_us",
+                 "offset", "error_code" })
+            EXPECT_EQ(recorded[i][QLatin1String(key)], shipped[i][QLatin1String(key)]) << key;
+        const QJsonArray files = shipped[i]["files"].toArray();
+        ASSERT_EQ(files.size(), 4);
+        for (const QJsonValue& file : files) {
+            const QString name = QFileInfo(file.toString()).fileName();
+            QFile made(folder.filePath(QStringLiteral("series/") + name));
+            QFile kept(sample.filePath(name));
+            ASSERT_TRUE(made.open(QIODevice::ReadOnly) && kept.open(QIODevice::ReadOnly))
+                << name.toStdString();
+            EXPECT_EQ(made.readAll(), kept.readAll()) << name.toStdString();
+        }
+    }
+}
