@@ -146,7 +146,7 @@ TEST(SampleSeries, IsWhatLumograbRecordsOfItsBoard)
             EXPECT_EQ(recorded[i][QLatin1String(key)], shipped[i][QLatin1String(key)]) << key;
         const QJsonArray files = shipped[i]["files"].toArray();
         ASSERT_EQ(files.size(), 4);
-        for (const QJsonValue& file : files) {
+        for (const auto& file : files) {
             const QString name = QFileInfo(file.toString()).fileName();
             QFile made(folder.filePath(QStringLiteral("series/") + name));
             QFile kept(sample.filePath(name));

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# What the real window costs the machine in Freerun, end to end: the process's CPU per tick of the
+# main window at its own 50 ms timer (lumowindowbench), for the simulated board at 640 x 480 and
+# 2048 x 2048 (one channel, the pair CH0-1) and for four GStreamer test sources at 640 x 480, on
+# the offscreen platform and, where Xvfb is installed, on a virtual X display. Beside the last, the
+# peer: gst-launch showing the same four sources in four ximagesink windows on the same display,
+# and its CPU share over the same time; under Xvfb each line adds the X server's share. With the
+# benchmarks built (./bench.sh), the micro-benchmark's tick (BM_Tick at the fit zoom) is printed
+# beside, and a verdict per target: the window's CPU for the four test sources at most the peer's
+# (each with its X server), and the real tick at 2048 x 2048 CH0 at most 3 times BM_Tick's.
+# Prints one line per run; the machine's load is printed first and last, since the figures are
+# only as quiet as the machine.
+# Usage: tools/window-bench.sh [TICKS]   (default 200: 10 s per run)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ticks=${1:-200}
+
+tools/setup.sh gstreamer1.0-tools gstreamer1.0-x xvfb xauth
+cmake --preset soak >/dev/null
+cmake --build --preset soak >/dev/null
+bench=build/soak/tools/soak/lumowindowbench
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+simulated() { printf '[board]\ntype=6\nwidth=%d\nheight=%d\n[timing]\nframe_period_us=33333\n' "$1" "$2"; }
+simulated 640 480 >"$work/sim640.ini"
+simulated 2048 2048 >"$work/sim2048.ini"
+source="videotestsrc is-live=true pattern=ball ! video/x-raw,format=I420,width=640,height=480,framerate=30/1"
+{
+    printf '[board]\nbackend=gstreamer\nwidth=640\nheight=480\n[sources]\n'
+    for channel in 0 1 2 3; do printf 'channel%d=%s\n' "$channel" "$source"; done
+} >"$work/gst640.ini"
+
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+# CPU seconds a process has spent so far.
+cpuOf() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.3f", ($14 + $15) / hz }' "/proc/$1/stat"; }
+xvfb=""
+run() { # platform name ini position
+    local line before after started
+    before=$([ -n "$xvfb" ] && cpuOf "$xvfb" || echo 0)
+    started=$(date +%s.%N)
+    line=$(QT_QPA_PLATFORM=$1 "$bench" "$ticks" --ini "$3" --channel "$4" 2>/dev/null | tail -n 1) ||
+        line="failed"
+    after=$([ -n "$xvfb" ] && cpuOf "$xvfb" || echo 0)
+    if [ -n "$xvfb" ]; then
+        line+=$(awk -v b="$before" -v a="$after" -v s="$started" -v e="$(date +%s.%N)" \
+            'BEGIN { printf " x_server_share %.2f%%", 100 * (a - b) / (e - s) }')
+    fi
+    echo "window $1 $2: $line"
+    results["$1 $2"]=$line
+}
+declare -A results
+cases() { # platform
+    run "$1" "simulated 640x480 CH0" "$work/sim640.ini" 0
+    run "$1" "simulated 640x480 CH0-1" "$work/sim640.ini" 4
+    run "$1" "simulated 2048x2048 CH0" "$work/sim2048.ini" 0
+    run "$1" "simulated 2048x2048 CH0-1" "$work/sim2048.ini" 4
+    run "$1" "gstreamer 4x640x480 CH0-1" "$work/gst640.ini" 4
+}
+cases offscreen
+
+if command -v Xvfb >/dev/null; then
+    display=:87
+    Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+    export DISPLAY=$display
+    sleep 1
+    cases xcb
+    # The peer: the same four sources shown at their own rate in four windows, for as long.
+    seconds=$((ticks / 20))
+    pipeline=()
+    for channel in 0 1 2 3; do pipeline+=($source ! videoconvert ! ximagesink sync=true); done
+    gst-launch-1.0 -q "${pipeline[@]}" >/dev/null 2>&1 &
+    peer=$!
+    sleep 2
+    start=$(cpuOf "$peer") xstart=$(cpuOf "$xvfb")
+    sleep "$seconds"
+    end=$(cpuOf "$peer") xend=$(cpuOf "$xvfb")
+    kill "$peer"
+    wait "$peer" 2>/dev/null || true
+    peerLine=$(awk -v s="$start" -v e="$end" -v xs="$xstart" -v xe="$xend" -v t="$seconds" \
+        'BEGIN { printf "cpu_share %.2f%% x_server_share %.2f%%", 100 * (e - s) / t, 100 * (xe - xs) / t }')
+    echo "peer xcb gst-launch 4x640x480 in four ximagesink: $peerLine"
+    share() { sed -n "s/.*$1 \\([0-9.]*\\)%.*/\\1/p" <<<"$2"; }
+    window=${results["xcb gstreamer 4x640x480 CH0-1"]}
+    own=$(awk -v a="$(share cpu_share "$window")" -v b="$(share x_server_share "$window")" 'BEGIN { print a + b }')
+    theirs=$(awk -v a="$(share cpu_share "$peerLine")" -v b="$(share x_server_share "$peerLine")" 'BEGIN { print a + b }')
+    awk -v o="$own" -v t="$theirs" 'BEGIN { printf "target window <= peer (four test sources, X server included): %.2f%% against %.2f%%: %s\n", o, t, (o <= t ? "met" : "NOT met") }'
+fi
+micro=build/bench/bench/lumo_bench
+if [ -x "$micro" ]; then
+    QT_QPA_PLATFORM=offscreen "$micro" --benchmark_filter='^BM_Tick/(640/480|2048/2048)/0/1$' \
+        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json \
+        >"$work/micro.json" 2>/dev/null
+    # Milliseconds, whatever unit the benchmark reports in.
+    ms='(.cpu_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit]))'
+    tick=$(jq -r ".benchmarks[] | select(.aggregate_name == \"median\" and (.run_name | test(\"2048/2048\"))) | $ms" \
+        "$work/micro.json")
+    jq -r ".benchmarks[] | select(.aggregate_name == \"median\") | \"micro \\(.run_name): \\($ms) ms\"" \
+        "$work/micro.json"
+    for platform in offscreen xcb; do
+        line=${results["$platform simulated 2048x2048 CH0"]:-}
+        [ -n "$line" ] || continue
+        real=$(sed -n 's/.*cpu_ms_per_tick \([0-9.]*\).*/\1/p' <<<"$line")
+        awk -v r="$real" -v m="$tick" -v p="$platform" 'BEGIN { printf "target real tick <= 3 x BM_Tick at 2048x2048 CH0 (%s): %.3f ms against %.3f ms, %.2f times: %s\n", p, r, m, r / m, (r <= 3 * m ? "met" : "NOT met") }'
+    done
+else
+    echo "(build the benchmarks with ./bench.sh to print BM_Tick beside)"
+fi
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
