@@ -130,6 +130,10 @@ MainWindowControls MainWindowControls::build(QWidget& window, ScreenMetrics metr
     QPalette palette = c.txtGrabTime->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Inactive, QPalette::Window));
     c.txtGrabTime->setPalette(palette);
+    // The rounded corners of its frame show the window's background: filled with that colour the
+    // box is opaque, so that a new grab time repaints the box alone, not the window beneath it.
+    c.txtGrabTime->setBackgroundRole(QPalette::Window);
+    c.txtGrabTime->setAutoFillBackground(true);
 
     c.Timer1 = new Timer(&window);
     c.Timer1->setObjectName(QStringLiteral("Timer1"));

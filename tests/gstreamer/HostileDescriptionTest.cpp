@@ -7,10 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +39,20 @@ qsizetype entriesOf(const char* folder)
     return QDir(QLatin1String(folder))
         .entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System)
         .size();
+}
+
+// The entries of the folder once they are at most limit, or after the bound: a refused board's
+// pipeline is let go in the background, which on a loaded machine can outlast the Open by a
+// moment; a leak never ends.
+qsizetype entriesSettledTo(const char* folder, qsizetype limit)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    qsizetype now = entriesOf(folder);
+    while (now > limit && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        now = entriesOf(folder);
+    }
+    return now;
 }
 
 struct Hostile {
@@ -86,8 +102,8 @@ TEST_P(HostileDescriptions, AreRefusedAndLeaveNothing)
     const int32_t code = rig.open(file);
     const QString reason = rig.errorReason();
     // Fewer is no leak: GStreamer's idle pool threads end in their own time.
-    EXPECT_LE(entriesOf("/proc/self/task"), threads);
-    EXPECT_LE(entriesOf("/proc/self/fd"), descriptors);
+    EXPECT_LE(entriesSettledTo("/proc/self/task", threads), threads);
+    EXPECT_LE(entriesSettledTo("/proc/self/fd", descriptors), descriptors);
     EXPECT_EQ(code, GstError::ElementRefused) << qPrintable(reason);
     EXPECT_TRUE(reason.contains(QLatin1String(c.reasonHolds))) << qPrintable(reason);
     EXPECT_TRUE(reason.contains(QLatin1String("line 11: channel 2"))) << qPrintable(reason);

@@ -446,3 +446,42 @@ TEST_F(DisplayFixture, PixelReadoutOnlyOverTheImage)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the paints a widget gets.
+struct PaintCount : QObject {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+// Catches a freerun tick that draws again the three displays whose channel the grab did not
+// capture (their image holds the same frame): the same frame shown again paints nothing, while a
+// new frame and a new zoom over the same frame paint as before.
+TEST_F(DisplayFixture, TheSameFrameAgainPaintsNothing)
+{
+    PaintCount count;
+    display.viewport()->installEventFilter(&count);
+    showFrame(flatFrame(20, 10, 90));
+    QCoreApplication::processEvents();
+    const int first = count.paints;
+    EXPECT_GE(first, 1);
+    display.ShowImage(image);
+    display.ShowImage(image);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, first);
+    showFrame(flatFrame(20, 10, 91));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, first + 1);
+    display.Zoom(2.0);
+    display.ShowImage(image);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, first + 2);
+    EXPECT_EQ(QColor(painted().pixel(1, 1)), QColor(91, 91, 91));
+}
+
+} // namespace

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -31,9 +32,10 @@ constexpr int64_t kWarmUpTicks = 20;
 void usage()
 {
     std::fprintf(stderr,
-        "usage: lumowindowbench TICKS --ini FILE [--channel POSITION]\n"
+        "usage: lumowindowbench TICKS --ini FILE [--channel POSITION] [--paints]\n"
         "  TICKS ticks of Freerun at the window's 50 ms timer after %lld of warm-up; POSITION in the\n"
-        "  channel list (0 CH0, 4 the pair CH0-1 on a four-channel board)\n",
+        "  channel list (0 CH0, 4 the pair CH0-1 on a four-channel board); --paints also prints how\n"
+        "  often each widget was painted per tick\n",
         static_cast<long long>(kWarmUpTicks));
 }
 
@@ -48,6 +50,21 @@ double processSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Counts the paint events each widget gets, by its name or else its class.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (counting && event->type() == QEvent::Paint) {
+            const QString name = watched->objectName();
+            ++counts[name.isEmpty() ? QString::fromLatin1(watched->metaObject()->className()) : name];
+        }
+        return false;
+    }
+    bool counting = false;
+    std::map<QString, int64_t> counts;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,9 +76,12 @@ int main(int argc, char** argv)
     int64_t ticks = 0;
     QString ini;
     int channelPosition = 0;
+    bool paints = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         bool ok = true;
-        if (args[i] == QStringLiteral("--ini") && i + 1 < args.size())
+        if (args[i] == QStringLiteral("--paints"))
+            paints = true;
+        else if (args[i] == QStringLiteral("--ini") && i + 1 < args.size())
             ini = args[++i];
         else if (args[i] == QStringLiteral("--channel") && i + 1 < args.size())
             channelPosition = args[++i].toInt();
@@ -96,6 +116,9 @@ int main(int argc, char** argv)
     }
     channels->setCurrentIndex(channelPosition);
 
+    PaintCounter painted;
+    if (paints)
+        app.installEventFilter(&painted);
     Timer* timer = window.controls().Timer1;
     int64_t seen = 0;
     double cpuAtStart = 0.0;
@@ -104,6 +127,7 @@ int main(int argc, char** argv)
     QObject::connect(timer, &Timer::Tick, &app, [&] {
         ++seen;
         if (seen == kWarmUpTicks) {
+            painted.counting = true;
             cpuAtStart = processSeconds();
             wall.start();
         } else if (seen == kWarmUpTicks + ticks) {
@@ -136,5 +160,8 @@ int main(int argc, char** argv)
         qPrintable(QGuiApplication::platformName()), static_cast<long long>(measured),
         1000.0 * seconds / static_cast<double>(measured), 1000.0 * cpu / static_cast<double>(measured),
         seconds > 0 ? 100.0 * cpu / seconds : 0.0);
+    for (const auto& [name, count] : painted.counts)
+        std::printf("painted %s %.2f per tick\n", qPrintable(name),
+            static_cast<double>(count) / static_cast<double>(measured));
     return 0;
 }

@@ -96,12 +96,16 @@ void DisplayWidget::ShowImage(LumoImage& image)
         throw ComponentError(ErrorNumber::InternalError,
             QStringLiteral("The image's planes do not match its size; nothing shown"));
     const bool resized = !m_frame || m_frame->width != frame->width || m_frame->height != frame->height;
+    // A published frame never changes while it is held (the display holds this one), so the same
+    // frame again is the same picture: the channels a grab did not capture are not drawn again.
+    const bool same = frame == m_frame;
     m_frame = std::move(frame);
     // Only the image's size counts here: a new zoom or display size updates the bars itself, and
     // a freerun shows a frame of the same size on every tick.
     if (resized)
         updateScrollBars();
-    viewport()->update();
+    if (!same)
+        viewport()->update();
     updateReadout();
 }
 
