@@ -1,3 +1,4 @@
+#include "PaintCount.h"
 #include "SimulatedWindowParts.h"
 #include "frmMain.h"
 
@@ -8,16 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts the paints a widget gets.
-struct PaintCount : QObject {
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-    int paints = 0;
-};
 
 // The grab time is written on every grab. Catches a box that lets the window beneath it be
 // painted again for each new time (its frame's corners are not opaque), and a box made opaque

@@ -1,6 +1,7 @@
 #include "DisplayWidget.h"
 #include "ComponentError.h"
 #include "ImageBuffer.h"
+#include "PaintCount.h"
 #include "PixelReadout.h"
 #include "TestFrames.h"
 
@@ -444,20 +445,6 @@ TEST_F(DisplayFixture, PixelReadoutOnlyOverTheImage)
     moveTo(QPoint(3, 3));
     EXPECT_EQ(readout->text(), QStringLiteral("x 3, y 3: %1").arg(patternBit(3, 3) ? 255 : 0));
 }
-
-} // namespace
-
-namespace {
-
-// Counts the paints a widget gets.
-struct PaintCount : QObject {
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-    int paints = 0;
-};
 
 // Catches a freerun tick that draws again the three displays whose channel the grab did not
 // capture (their image holds the same frame): the same frame shown again paints nothing, while a
