@@ -134,6 +134,11 @@ MainWindowControls MainWindowControls::build(QWidget& window, ScreenMetrics metr
     // box is opaque, so that a new grab time repaints the box alone, not the window beneath it.
     c.txtGrabTime->setBackgroundRole(QPalette::Window);
     c.txtGrabTime->setAutoFillBackground(true);
+    // Digits, a point and "ms" need no shaping, which a new grab time would otherwise cost on
+    // every grab: the same glyphs in the same places (tests/app/GrabTimeBoxTest.cpp).
+    QFont plain = c.txtGrabTime->font();
+    plain.setStyleStrategy(QFont::PreferNoShaping);
+    c.txtGrabTime->setFont(plain);
 
     c.Timer1 = new Timer(&window);
     c.Timer1->setObjectName(QStringLiteral("Timer1"));

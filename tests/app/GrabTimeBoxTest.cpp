@@ -44,3 +44,32 @@ TEST(GrabTimeBox, ANewTimeRepaintsTheBoxAloneAndItsCornersShowTheWindow)
 }
 
 } // namespace
+
+namespace {
+
+// Catches a grab time drawn differently from the plain box's: the box skips the text shaping a new
+// time would cost, and every text a grab writes comes out pixel for pixel as with shaping.
+TEST(GrabTimeBox, WithoutShapingTheTimesLookTheSame)
+{
+    SimulatedWindowParts parts;
+    parts.chooser.answers.append(
+        qEnvironmentVariable("LUMO_SOURCE_DIR") + QStringLiteral("/samples/four-channel.ini"));
+    frmMain window(parts.services());
+    QLineEdit& box = *window.controls().txtGrabTime;
+    ASSERT_EQ(box.font().styleStrategy() & QFont::PreferNoShaping, QFont::PreferNoShaping);
+    QLineEdit shaped;
+    QFont font = box.font();
+    font.setStyleStrategy(QFont::PreferDefault);
+    shaped.setFont(font);
+    shaped.setPalette(box.palette());
+    shaped.setAlignment(box.alignment());
+    shaped.setReadOnly(box.isReadOnly());
+    shaped.resize(box.size());
+    for (const char* text : { "0ms", "0.00ms", "1.23ms", "45.67ms", "89.01ms", "1234.56ms", "-0.50ms" }) {
+        box.setText(QString::fromLatin1(text));
+        shaped.setText(QString::fromLatin1(text));
+        EXPECT_EQ(box.grab().toImage(), shaped.grab().toImage()) << text;
+    }
+}
+
+} // namespace
