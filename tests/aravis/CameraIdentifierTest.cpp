@@ -20,6 +20,7 @@ struct MatchCase {
 
 class Matches : public ::testing::TestWithParam<MatchCase> { };
 
+// Listings as Aravis gives them: data for the matching rules, nothing is bound or opened.
 const std::vector<CameraMatch::Listing> kListings = {
     { "Basler-acA1300-21950123", "21950123", "Basler", "00:30:53:11:22:33", "192.168.10.20", "GigEVision" },
     { "Aravis-Fake-LUMO0", "LUMO0", "Aravis", "00:00:00:00:00:00", "127.0.0.1", "GigEVision" },

@@ -12,7 +12,8 @@
 #include <vector>
 
 // Aravis' GigE Vision fake camera served on the loopback interface; the address is its id, so
-// that opening it never broadcasts a discovery on another interface.
+// that opening it never broadcasts a discovery on another interface. The loopback interface is
+// the test process's own (NetworkOfItsOwn.cpp), so no other run meets this address or its port.
 class LoopbackCamera {
 public:
     static constexpr const char* kAddress = "127.0.0.1";

@@ -8,6 +8,8 @@ bool RtspTestServer::start(int port)
 {
     gst_init(nullptr, nullptr);
     m_server = gst_rtsp_server_new();
+    // A port of the kernel's choosing (port 0) on loopback, in each test executable's own network
+    // namespace where it has one (NetworkOfItsOwn.cpp): two runs on one machine never meet.
     gst_rtsp_server_set_address(m_server, "127.0.0.1");
     gst_rtsp_server_set_service(m_server, QByteArray::number(port).constData());
     GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(m_server);
