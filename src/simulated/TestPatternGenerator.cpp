@@ -3,6 +3,7 @@
 #include "Binarizer.h"
 #include "BoardLimits.h"
 #include "DigitGlyphs.h"
+#include "StreamingCopy.h"
 
 #include <algorithm>
 #include <cstring>
@@ -48,10 +49,16 @@ void binarizeLong(const uint8_t* levels, int64_t count, uint8_t level, uint8_t* 
 
 } // namespace
 
-TestPatternGenerator::TestPatternGenerator(int32_t width, int32_t height)
+TestPatternGenerator::TestPatternGenerator(int32_t width, int32_t height, Stores stores)
     : m_width(width)
     , m_height(height)
+    , m_streamed(stores == Stores::Streamed
+          || (stores == Stores::BySize && int64_t { width } * int64_t { height } >= kStreamedFrom))
 {
+    if (m_streamed && width > 0) {
+        m_greyRow.resize(static_cast<size_t>(width));
+        m_bitRow.resize((static_cast<size_t>(width) + 7) / 8);
+    }
     for (size_t c = 0; c < kLooks.size(); ++c) {
         const int32_t period = kLooks[c].period;
         auto& ramp = m_ramps[c];
@@ -199,27 +206,39 @@ void TestPatternGenerator::render(
             uint8_t* greyRow = grey ? grey + static_cast<size_t>(y) * width : nullptr;
             uint8_t* bitRow = binary ? binary + static_cast<size_t>(y) * stride : nullptr;
             const int64_t key = look.horizontal ? ramp.levels[static_cast<size_t>(phase)] : phase;
-            if (key == previousKey) {
+            if (key != previousKey) {
+                previousKey = key;
+                uint8_t* greyMade = m_streamed ? m_greyRow.data() : greyRow;
+                uint8_t* bitsMade = m_streamed ? m_bitRow.data() : bitRow;
+                if (look.horizontal) {
+                    const auto shade = static_cast<uint8_t>(key);
+                    if (greyRow)
+                        m_overlay.writeGrey(greyMade, shade);
+                    if (bitRow)
+                        m_overlay.writeBits(bitsMade, shade > level);
+                } else {
+                    const auto start = static_cast<size_t>(key);
+                    if (greyRow)
+                        m_overlay.writeGrey(greyMade, ramp.levels.data() + start);
+                    if (bitRow)
+                        m_overlay.writeBits(bitsMade, ramp.bits[start % 8].data() + start / 8);
+                }
+                if (!m_streamed)
+                    continue;
+            }
+            if (m_streamed) {
+                if (greyRow)
+                    StreamingCopy::copy(greyRow, m_greyRow.data(), width);
+                if (bitRow)
+                    StreamingCopy::copy(bitRow, m_bitRow.data(), stride);
+            } else {
                 if (greyRow)
                     std::memcpy(greyRow, greyRow - width, width);
                 if (bitRow)
                     std::memcpy(bitRow, bitRow - stride, stride);
-                continue;
-            }
-            previousKey = key;
-            if (look.horizontal) {
-                const auto shade = static_cast<uint8_t>(key);
-                if (greyRow)
-                    m_overlay.writeGrey(greyRow, shade);
-                if (bitRow)
-                    m_overlay.writeBits(bitRow, shade > level);
-            } else {
-                const auto start = static_cast<size_t>(key);
-                if (greyRow)
-                    m_overlay.writeGrey(greyRow, ramp.levels.data() + start);
-                if (bitRow)
-                    m_overlay.writeBits(bitRow, ramp.bits[start % 8].data() + start / 8);
             }
         }
     }
+    if (m_streamed)
+        StreamingCopy::fence();
 }

@@ -18,10 +18,18 @@
 // flattened once per frame, and each row copies its slice and fills the band's pieces in both
 // planes. The planes equal rendering the raw pattern, applying the table and binarizing it, at
 // about the cost of copying them.
+//
+// A large frame (from kStreamedFrom pixels) is written with stores that go around the caches: it
+// is written once per grab and only sampled afterwards, and by the next grab, 50 ms later, the
+// cache holds none of it, so plain stores would first read every line of it from memory. Its rows
+// are made in a row of the generator's own and streamed out from there.
 class TestPatternGenerator {
 public:
+    static constexpr int64_t kStreamedFrom = int64_t { 1 } << 20;
+    enum class Stores { BySize, Cached, Streamed };
+
     TestPatternGenerator() = default;
-    TestPatternGenerator(int32_t width, int32_t height);
+    TestPatternGenerator(int32_t width, int32_t height, Stores stores = Stores::BySize);
 
     // Writes width x height raw grey levels (gain 1, offset 0) of the channel's pattern at the frame.
     void render(int channel, int64_t frame, uint8_t* grey);
@@ -71,6 +79,10 @@ private:
 
     int32_t m_width = 0;
     int32_t m_height = 0;
+    bool m_streamed = false;
+    // The last row made, when rows are streamed out.
+    std::vector<uint8_t> m_greyRow;
+    std::vector<uint8_t> m_bitRow;
     // One gradient ramp per channel, a period longer than the width so a row is one memcpy.
     std::array<std::vector<uint8_t>, 4> m_ramps;
     std::array<LevelRamp, 4> m_levelRamps;

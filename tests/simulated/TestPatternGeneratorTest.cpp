@@ -19,7 +19,8 @@ uint64_t fnv1a(const std::vector<uint8_t>& bytes)
 
 // The raw pattern, pinned pixel for pixel by hashes of the planes as the board has always drawn
 // them (frames 0, 77 and 999999): catches any change of gradient, motion, bar, digit or counter,
-// at a plain size, odd sizes, one narrower than the counter and one taller than wide.
+// at a plain size, odd sizes, one narrower than the counter and one taller than wide. Rows streamed
+// out around the cache (what large frames get) must give the same planes, at every alignment.
 TEST(TestPatternGenerator, DrawsEveryChannelExactlyAsBefore)
 {
     struct Case {
@@ -50,16 +51,19 @@ TEST(TestPatternGenerator, DrawsEveryChannelExactlyAsBefore)
         { 96, 1000, 2, { 0x468f2ea36a97d1c4ull, 0xbf3cf767f322737bull, 0xa4c5970d324ca722ull } },
         { 96, 1000, 3, { 0x395571afa0ad4c5dull, 0xc09de2e631051355ull, 0x90fd76e7fc440dfeull } },
     };
-    for (const Case& c : cases) {
-        TestPatternGenerator generator(c.width, c.height);
-        std::vector<uint8_t> plane(size_t(c.width) * size_t(c.height));
-        const int64_t frames[] = { 0, 77, 999999 };
-        for (size_t f = 0; f < 3; ++f) {
-            generator.render(c.channel, frames[f], plane.data());
-            EXPECT_EQ(fnv1a(plane), c.hashes[f])
-                << c.width << "x" << c.height << " channel " << c.channel << " frame " << frames[f];
+    using Stores = TestPatternGenerator::Stores;
+    for (const Case& c : cases)
+        for (const Stores stores : { Stores::Cached, Stores::Streamed }) {
+            TestPatternGenerator generator(c.width, c.height, stores);
+            std::vector<uint8_t> plane(size_t(c.width) * size_t(c.height));
+            const int64_t frames[] = { 0, 77, 999999 };
+            for (size_t f = 0; f < 3; ++f) {
+                generator.render(c.channel, frames[f], plane.data());
+                EXPECT_EQ(fnv1a(plane), c.hashes[f])
+                    << c.width << "x" << c.height << " channel " << c.channel << " frame " << frames[f]
+                    << " streamed " << (stores == Stores::Streamed);
+            }
         }
-    }
 }
 
 // The planes made through a level table and cut at a level must equal the raw pattern put
@@ -80,39 +84,42 @@ TEST(TestPatternGenerator, TablePlanesEqualRawPatternThroughTableAndBinarizer)
         int32_t width;
         int32_t height;
     };
-    for (const Size size :
-        { Size { 640, 48 }, Size { 333, 97 }, Size { 1, 1 }, Size { 19, 200 }, Size { 8192, 3 } }) {
-        TestPatternGenerator generator(size.width, size.height);
-        const size_t pixels = size_t(size.width) * size_t(size.height);
-        const size_t packed = size_t((size.width + 7) / 8) * size_t(size.height);
-        std::vector<uint8_t> raw(pixels), expectedGrey(pixels), expectedBits(packed);
-        for (int channel = 0; channel < 4; ++channel)
-            for (const Tone tone : tones)
-                for (int64_t frame : { int64_t { 3 }, int64_t { 4000 } }) {
-                    const LevelTable table(tone.gain, tone.offset);
-                    generator.render(channel, frame, raw.data());
-                    table.apply(raw.data(), expectedGrey.data(), pixels);
-                    Binarizer::binarize(
-                        expectedGrey.data(), size.width, size.height, tone.level, expectedBits.data());
+    using Stores = TestPatternGenerator::Stores;
+    for (const Stores stores : { Stores::Cached, Stores::Streamed })
+        for (const Size size :
+            { Size { 640, 48 }, Size { 333, 97 }, Size { 1, 1 }, Size { 19, 200 }, Size { 8192, 3 } }) {
+            TestPatternGenerator generator(size.width, size.height, stores);
+            const size_t pixels = size_t(size.width) * size_t(size.height);
+            const size_t packed = size_t((size.width + 7) / 8) * size_t(size.height);
+            std::vector<uint8_t> raw(pixels), expectedGrey(pixels), expectedBits(packed);
+            for (int channel = 0; channel < 4; ++channel)
+                for (const Tone tone : tones)
+                    for (int64_t frame : { int64_t { 3 }, int64_t { 4000 } }) {
+                        const LevelTable table(tone.gain, tone.offset);
+                        generator.render(channel, frame, raw.data());
+                        table.apply(raw.data(), expectedGrey.data(), pixels);
+                        Binarizer::binarize(
+                            expectedGrey.data(), size.width, size.height, tone.level, expectedBits.data());
 
-                    std::vector<uint8_t> grey(pixels + 1, 0xCD), bits(packed + 1, 0xCD);
-                    generator.render(channel, frame, table, tone.level, grey.data(), bits.data());
-                    EXPECT_EQ(grey.back(), 0xCD);
-                    EXPECT_EQ(bits.back(), 0xCD);
-                    grey.pop_back();
-                    bits.pop_back();
-                    const auto where = testing::Message()
-                        << size.width << "x" << size.height << " channel " << channel << " gain " << tone.gain
-                        << " offset " << tone.offset << " level " << tone.level;
-                    EXPECT_EQ(grey, expectedGrey) << where;
-                    EXPECT_EQ(bits, expectedBits) << where;
+                        std::vector<uint8_t> grey(pixels + 1, 0xCD), bits(packed + 1, 0xCD);
+                        generator.render(channel, frame, table, tone.level, grey.data(), bits.data());
+                        EXPECT_EQ(grey.back(), 0xCD);
+                        EXPECT_EQ(bits.back(), 0xCD);
+                        grey.pop_back();
+                        bits.pop_back();
+                        const auto where = testing::Message()
+                            << size.width << "x" << size.height << " channel " << channel << " gain "
+                            << tone.gain << " offset " << tone.offset << " level " << tone.level
+                            << " streamed " << (stores == Stores::Streamed);
+                        EXPECT_EQ(grey, expectedGrey) << where;
+                        EXPECT_EQ(bits, expectedBits) << where;
 
-                    // The 1-bit plane alone, as image type 1 asks for it.
-                    std::vector<uint8_t> bitsOnly(packed);
-                    generator.render(channel, frame, table, tone.level, nullptr, bitsOnly.data());
-                    EXPECT_EQ(bitsOnly, expectedBits) << where;
-                }
-    }
+                        // The 1-bit plane alone, as image type 1 asks for it.
+                        std::vector<uint8_t> bitsOnly(packed);
+                        generator.render(channel, frame, table, tone.level, nullptr, bitsOnly.data());
+                        EXPECT_EQ(bitsOnly, expectedBits) << where;
+                    }
+        }
 }
 
 // Catches a head or tail mask off by one and a run across whole bytes that misses the middle.
