@@ -1,5 +1,6 @@
 #include "MainWindowControls.h"
 
+#include "CachedPanelStyle.h"
 #include "ControlInventory.h"
 #include "DropDownList.h"
 #include "FrameBox.h"
@@ -139,6 +140,8 @@ MainWindowControls MainWindowControls::build(QWidget& window, ScreenMetrics metr
     QFont plain = c.txtGrabTime->font();
     plain.setStyleStrategy(QFont::PreferNoShaping);
     c.txtGrabTime->setFont(plain);
+    // Nor need its frame be drawn again for each new time.
+    CachedPanelStyle::install(*c.txtGrabTime);
 
     c.Timer1 = new Timer(&window);
     c.Timer1->setObjectName(QStringLiteral("Timer1"));

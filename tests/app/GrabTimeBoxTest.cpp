@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -48,7 +49,8 @@ TEST(GrabTimeBox, ANewTimeRepaintsTheBoxAloneAndItsCornersShowTheWindow)
 namespace {
 
 // Catches a grab time drawn differently from the plain box's: the box skips the text shaping a new
-// time would cost, and every text a grab writes comes out pixel for pixel as with shaping.
+// time would cost, and keeps its frame as a picture, and every text a grab writes comes out pixel
+// for pixel as a plain box with shaping draws it.
 TEST(GrabTimeBox, WithoutShapingTheTimesLookTheSame)
 {
     SimulatedWindowParts parts;
@@ -70,6 +72,47 @@ TEST(GrabTimeBox, WithoutShapingTheTimesLookTheSame)
         shaped.setText(QString::fromLatin1(text));
         EXPECT_EQ(box.grab().toImage(), shaped.grab().toImage()) << text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Catches a kept picture of the box's frame that outlives what it was drawn for: after a resize,
+// a new palette, disabling and a palette of another background, the box must still look exactly
+// like a plain box drawn by the style.
+TEST(GrabTimeBox, ItsFrameFollowsSizePaletteAndState)
+{
+    SimulatedWindowParts parts;
+    parts.chooser.answers.append(
+        qEnvironmentVariable("LUMO_SOURCE_DIR") + QStringLiteral("/samples/four-channel.ini"));
+    frmMain window(parts.services());
+    QLineEdit& box = *window.controls().txtGrabTime;
+    box.setText(QStringLiteral("12.34ms"));
+    const auto plainBox = [&box] {
+        auto plain = std::make_unique<QLineEdit>(box.text());
+        plain->setFont(box.font());
+        plain->setPalette(box.palette());
+        plain->setBackgroundRole(box.backgroundRole());
+        plain->setAutoFillBackground(true);
+        plain->setAlignment(box.alignment());
+        plain->setReadOnly(box.isReadOnly());
+        plain->setEnabled(box.isEnabled());
+        plain->resize(box.size());
+        return plain;
+    };
+    const auto same
+        = [&](const char* step) { EXPECT_EQ(box.grab().toImage(), plainBox()->grab().toImage()) << step; };
+    same("as built");
+    box.resize(box.width() + 23, box.height() + 5);
+    same("resized");
+    QPalette palette = box.palette();
+    palette.setColor(QPalette::Base, QColor(250, 240, 200));
+    palette.setColor(QPalette::Window, QColor(90, 120, 160));
+    box.setPalette(palette);
+    same("new palette");
+    box.setEnabled(false);
+    same("disabled");
 }
 
 } // namespace
