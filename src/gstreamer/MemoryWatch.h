@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 
 // Watches the process's resident memory from a thread of its own and says once when it passes a
 // bound: a source that keeps allocating (a decompression bomb, a file without end) is stopped
@@ -30,6 +31,9 @@ private:
 
     int64_t m_limit;
     std::function<void(int64_t)> m_exceeded;
+    // /proc/self/statm kept open, so that each look, 50 a second, is one read.
+    int m_statm;
+    int64_t m_pageSize = sysconf(_SC_PAGESIZE);
     std::mutex m_mutex;
     std::condition_variable m_stop;
     bool m_stopping = false;
