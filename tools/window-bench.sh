@@ -8,19 +8,24 @@
 # benchmarks built (./bench.sh), the micro-benchmark's tick (BM_Tick at the fit zoom) is printed
 # beside, and a verdict per target: the window's CPU for the four test sources at most the peer's
 # (each with its X server), and the real tick at 2048 x 2048 CH0 at most 3 times BM_Tick's.
-# Prints one line per run; the machine's load is printed first and last, since the figures are
-# only as quiet as the machine.
-# Usage: tools/window-bench.sh [TICKS]   (default 200: 10 s per run)
+#
+# Every case runs ROUNDS times, the rounds one after the other over all the cases (so that a slow
+# spell of the machine spreads over every case); each line gives the median and the lowest and
+# highest of the rounds, and the verdicts use the medians. The machine's load is printed first and
+# last, since the figures are only as quiet as the machine.
+# Usage: tools/window-bench.sh [TICKS [ROUNDS]]   (default 200 ticks, 10 s per run, and 3 rounds)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ticks=${1:-200}
+rounds=${2:-3}
 
-tools/setup.sh gstreamer1.0-tools gstreamer1.0-x xvfb xauth
+tools/setup.sh gstreamer1.0-tools gstreamer1.0-x xvfb xauth jq
 cmake --preset soak >/dev/null
 cmake --build --preset soak >/dev/null
 bench=build/soak/tools/soak/lumowindowbench
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=""
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
 simulated() { printf '[board]\ntype=6\nwidth=%d\nheight=%d\n[timing]\nframe_period_us=33333\n' "$1" "$2"; }
 simulated 640 480 >"$work/sim640.ini"
@@ -34,22 +39,39 @@ source="videotestsrc is-live=true pattern=ball ! video/x-raw,format=I420,width=6
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 # CPU seconds a process has spent so far.
 cpuOf() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.3f", ($14 + $15) / hz }' "/proc/$1/stat"; }
-xvfb=""
+# Appends "cpu_ms share x_share" of one run of the window to $work/NAME.
 run() { # platform name ini position
-    local line before after started
+    local line before after started file
+    file="$work/$(tr ' ' '_' <<<"$1 $2")"
     before=$([ -n "$xvfb" ] && cpuOf "$xvfb" || echo 0)
     started=$(date +%s.%N)
-    line=$(QT_QPA_PLATFORM=$1 "$bench" "$ticks" --ini "$3" --channel "$4" 2>/dev/null | tail -n 1) ||
-        line="failed"
+    line=$(QT_QPA_PLATFORM=$1 "$bench" "$ticks" --ini "$3" --channel "$4" 2>/dev/null | tail -n 1) || {
+        echo "window $1 $2: failed"
+        return
+    }
     after=$([ -n "$xvfb" ] && cpuOf "$xvfb" || echo 0)
-    if [ -n "$xvfb" ]; then
-        line+=$(awk -v b="$before" -v a="$after" -v s="$started" -v e="$(date +%s.%N)" \
-            'BEGIN { printf " x_server_share %.2f%%", 100 * (a - b) / (e - s) }')
-    fi
-    echo "window $1 $2: $line"
-    results["$1 $2"]=$line
+    awk -v l="$line" -v b="$before" -v a="$after" -v s="$started" -v e="$(date +%s.%N)" 'BEGIN {
+        n = split(l, f, " ")
+        for (i = 1; i < n; ++i) value[f[i]] = f[i + 1]
+        sub("%", "", value["cpu_share"])
+        printf "%s %s %.3f\n", value["cpu_ms_per_tick"], value["cpu_share"], 100 * (a - b) / (e - s)
+    }' >>"$file"
 }
-declare -A results
+# Appends "share x_share" of one run of the peer to $work/peer.
+peer() {
+    local seconds=$((ticks / 20)) pipeline=() pid start end xstart xend
+    for channel in 0 1 2 3; do pipeline+=($source ! videoconvert ! ximagesink sync=true); done
+    gst-launch-1.0 -q "${pipeline[@]}" >/dev/null 2>&1 &
+    pid=$!
+    sleep 2
+    start=$(cpuOf "$pid") xstart=$(cpuOf "$xvfb")
+    sleep "$seconds"
+    end=$(cpuOf "$pid") xend=$(cpuOf "$xvfb")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    awk -v s="$start" -v e="$end" -v xs="$xstart" -v xe="$xend" -v t="$seconds" \
+        'BEGIN { printf "0 %.3f %.3f\n", 100 * (e - s) / t, 100 * (xe - xs) / t }' >>"$work/peer"
+}
 cases() { # platform
     run "$1" "simulated 640x480 CH0" "$work/sim640.ini" 0
     run "$1" "simulated 640x480 CH0-1" "$work/sim640.ini" 4
@@ -57,41 +79,50 @@ cases() { # platform
     run "$1" "simulated 2048x2048 CH0-1" "$work/sim2048.ini" 4
     run "$1" "gstreamer 4x640x480 CH0-1" "$work/gst640.ini" 4
 }
-cases offscreen
+# "median [lowest-highest]" of column C of a file of runs.
+spread() { # file column
+    sort -n -k"$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END {
+        if (NR == 0) { print "none"; exit }
+        printf "%s [%s-%s]", v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+median() { spread "$1" "$2" | cut -d' ' -f1; }
 
 if command -v Xvfb >/dev/null; then
     display=:87
     Xvfb "$display" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
-    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
     export DISPLAY=$display
     sleep 1
-    cases xcb
-    # The peer: the same four sources shown at their own rate in four windows, for as long.
-    seconds=$((ticks / 20))
-    pipeline=()
-    for channel in 0 1 2 3; do pipeline+=($source ! videoconvert ! ximagesink sync=true); done
-    gst-launch-1.0 -q "${pipeline[@]}" >/dev/null 2>&1 &
-    peer=$!
-    sleep 2
-    start=$(cpuOf "$peer") xstart=$(cpuOf "$xvfb")
-    sleep "$seconds"
-    end=$(cpuOf "$peer") xend=$(cpuOf "$xvfb")
-    kill "$peer"
-    wait "$peer" 2>/dev/null || true
-    peerLine=$(awk -v s="$start" -v e="$end" -v xs="$xstart" -v xe="$xend" -v t="$seconds" \
-        'BEGIN { printf "cpu_share %.2f%% x_server_share %.2f%%", 100 * (e - s) / t, 100 * (xe - xs) / t }')
-    echo "peer xcb gst-launch 4x640x480 in four ximagesink: $peerLine"
-    share() { sed -n "s/.*$1 \\([0-9.]*\\)%.*/\\1/p" <<<"$2"; }
-    window=${results["xcb gstreamer 4x640x480 CH0-1"]}
-    own=$(awk -v a="$(share cpu_share "$window")" -v b="$(share x_server_share "$window")" 'BEGIN { print a + b }')
-    theirs=$(awk -v a="$(share cpu_share "$peerLine")" -v b="$(share x_server_share "$peerLine")" 'BEGIN { print a + b }')
-    awk -v o="$own" -v t="$theirs" 'BEGIN { printf "target window <= peer (four test sources, X server included): %.2f%% against %.2f%%: %s\n", o, t, (o <= t ? "met" : "NOT met") }'
+fi
+for round in $(seq "$rounds"); do
+    xserver=$xvfb xvfb=""
+    cases offscreen
+    xvfb=$xserver
+    if [ -n "$xvfb" ]; then
+        cases xcb
+        peer
+    fi
+    echo "round $round of $rounds done, load $(cut -d' ' -f1-3 /proc/loadavg)"
+done
+
+for file in "$work"/offscreen_* "$work"/xcb_*; do
+    [ -f "$file" ] || continue
+    name=$(basename "$file" | tr '_' ' ')
+    line="window $name: cpu_ms_per_tick $(spread "$file" 1), cpu_share $(spread "$file" 2)%"
+    [[ $name == xcb* ]] && line+=", x_server_share $(spread "$file" 3)%"
+    echo "$line"
+done
+if [ -f "$work/peer" ]; then
+    echo "peer xcb gst-launch 4x640x480 in four ximagesink: cpu_share $(spread "$work/peer" 2)%, x_server_share $(spread "$work/peer" 3)%"
+    window="$work/xcb_gstreamer_4x640x480_CH0-1"
+    own=$(awk -v a="$(median "$window" 2)" -v b="$(median "$window" 3)" 'BEGIN { print a + b }')
+    theirs=$(awk -v a="$(median "$work/peer" 2)" -v b="$(median "$work/peer" 3)" 'BEGIN { print a + b }')
+    awk -v o="$own" -v t="$theirs" 'BEGIN { printf "target window <= peer (four test sources, X server included, medians): %.2f%% against %.2f%%: %s\n", o, t, (o <= t ? "met" : "NOT met") }'
 fi
 micro=build/bench/bench/lumo_bench
 if [ -x "$micro" ]; then
     QT_QPA_PLATFORM=offscreen "$micro" --benchmark_filter='^BM_Tick/(640/480|2048/2048)/0/1$' \
-        --benchmark_repetitions=5 --benchmark_report_aggregates_only=true --benchmark_format=json \
+        --benchmark_repetitions=9 --benchmark_report_aggregates_only=true --benchmark_format=json \
         >"$work/micro.json" 2>/dev/null
     # Milliseconds, whatever unit the benchmark reports in.
     ms='(.cpu_time * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit]))'
@@ -100,10 +131,9 @@ if [ -x "$micro" ]; then
     jq -r ".benchmarks[] | select(.aggregate_name == \"median\") | \"micro \\(.run_name): \\($ms) ms\"" \
         "$work/micro.json"
     for platform in offscreen xcb; do
-        line=${results["$platform simulated 2048x2048 CH0"]:-}
-        [ -n "$line" ] || continue
-        real=$(sed -n 's/.*cpu_ms_per_tick \([0-9.]*\).*/\1/p' <<<"$line")
-        awk -v r="$real" -v m="$tick" -v p="$platform" 'BEGIN { printf "target real tick <= 3 x BM_Tick at 2048x2048 CH0 (%s): %.3f ms against %.3f ms, %.2f times: %s\n", p, r, m, r / m, (r <= 3 * m ? "met" : "NOT met") }'
+        file="$work/${platform}_simulated_2048x2048_CH0"
+        [ -s "$file" ] || continue
+        awk -v r="$(median "$file" 1)" -v m="$tick" -v p="$platform" 'BEGIN { printf "target real tick <= 3 x BM_Tick at 2048x2048 CH0 (%s, medians): %.3f ms against %.3f ms, %.2f times: %s\n", p, r, m, r / m, (r <= 3 * m ? "met" : "NOT met") }'
     done
 else
     echo "(build the benchmarks with ./bench.sh to print BM_Tick beside)"
