@@ -1,6 +1,7 @@
 #include "AtomicFile.h"
 
 #include "ComponentError.h"
+#include "EncodingBuffer.h"
 #include "FileSystemCalls.h"
 #include "PartialFileName.h"
 #include "SaveFailure.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <cstdint>
 #include <sys/stat.h>
 
 namespace {
@@ -17,6 +19,12 @@ constexpr mode_t kNewFileMode = 0666;
 // Tries at another random name when one is taken; a folder in which this many are taken in a row
 // is not one a save can work in.
 constexpr int kNameAttempts = 100;
+// Files from this size on are written past the page cache: the kernel's zeroing of a new file's
+// pages took longer than the disk's writing of them (ext4 on a virtual disk: 137 MB/s through
+// the cache, 980 MB/s direct). Smaller ones are a few pages, for which the disk's wait per
+// direct write would cost more than it saves.
+constexpr size_t kDirectFrom = size_t { 1 } << 20;
+constexpr size_t kBlock = EncodingBuffer::kAlignment;
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -102,6 +110,51 @@ void AtomicFile::createNamed()
 
 void AtomicFile::write(const char* data, size_t size)
 {
+    const size_t direct = directPart(data, size);
+    if (direct > 0 && m_calls.directWrites(m_fd, true) == 0) {
+        const size_t written = writeDirect(data, direct);
+        data += written;
+        size -= written;
+        if (m_calls.directWrites(m_fd, false) != 0) {
+            const int error = errno;
+            fail(QStringLiteral("Cannot write the image"), error);
+        }
+    }
+    writeAll(data, size);
+}
+
+size_t AtomicFile::directPart(const char* data, size_t size) const
+{
+    const bool aligned = reinterpret_cast<uintptr_t>(data) % kBlock == 0 && m_written % kBlock == 0;
+    return aligned && size >= kDirectFrom ? size / kBlock * kBlock : 0;
+}
+
+size_t AtomicFile::writeDirect(const char* data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = m_calls.write(m_fd, data + done, size - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A file system that took the flag but not these blocks: the page cache takes the rest,
+        // and reports any failure of its own.
+        if (written < 0 && errno == EINVAL)
+            break;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            fail(QStringLiteral("Cannot write the image"), error);
+        }
+        done += static_cast<size_t>(written);
+        m_written += static_cast<size_t>(written);
+        // A short write that ends inside a block leaves the rest unaligned.
+        if (done % kBlock != 0)
+            break;
+    }
+    return done;
+}
+
+void AtomicFile::writeAll(const char* data, size_t size)
+{
     while (size > 0) {
         const ssize_t written = m_calls.write(m_fd, data, size);
         if (written < 0 && errno == EINTR)
@@ -113,6 +166,7 @@ void AtomicFile::write(const char* data, size_t size)
         }
         data += written;
         size -= static_cast<size_t>(written);
+        m_written += static_cast<size_t>(written);
     }
 }
 

@@ -31,7 +31,9 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Writes every byte, however many calls the system takes for it; a failure throws with the
-    // system's reason.
+    // system's reason. A large file's whole blocks go to the disk directly, past the page cache,
+    // when `data` is aligned to EncodingBuffer::kAlignment and the file system can; the rest
+    // through the cache. syncData makes both durable alike.
     void write(const char* data, size_t size);
     // Starts the disk writing the data now, without waiting.
     void startWriteBack();
@@ -46,6 +48,11 @@ private:
     bool createUnnamed();
     void createNamed();
     void replaceFromUnnamed();
+    // How much of the bytes at the file's end can be written directly: whole blocks, or nothing.
+    size_t directPart(const char* data, size_t size) const;
+    // Writes as much of the whole blocks as the disk takes directly; the count written.
+    size_t writeDirect(const char* data, size_t size);
+    void writeAll(const char* data, size_t size);
     [[noreturn]] void fail(const QString& what, int systemError) const;
 
     FileSystemCalls& m_calls;
@@ -53,6 +60,8 @@ private:
     std::string m_name;
     QString m_path;
     int m_fd = -1;
+    // The bytes written so far: the file's end.
+    size_t m_written = 0;
     // The temporary's name while it has one.
     std::string m_partial;
     bool m_replaces = false;

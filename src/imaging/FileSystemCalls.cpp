@@ -154,6 +154,22 @@ ssize_t FileSystemCalls::write(int fd, const void* data, size_t size)
     return ::write(fd, data, size);
 }
 
+int FileSystemCalls::directWrites(int fd, bool direct)
+{
+    size_t none = 0;
+    if (const int error = before(Call::DirectWrites, none))
+        return refused(error);
+#if defined(O_DIRECT)
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0)
+        return -1;
+    return ::fcntl(fd, F_SETFL, direct ? flags | O_DIRECT : flags & ~O_DIRECT);
+#else
+    static_cast<void>(fd);
+    return direct ? refused(EINVAL) : 0;
+#endif
+}
+
 int FileSystemCalls::startWriteBack(int fd)
 {
     size_t none = 0;

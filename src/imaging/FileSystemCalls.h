@@ -27,6 +27,7 @@ public:
         Lock,
         ChangeMode,
         Write,
+        DirectWrites,
         StartWriteBack,
         SyncData,
         LinkUnnamed,
@@ -64,6 +65,9 @@ public:
     int changeMode(int fd, mode_t mode);
     // Writes at most `size` bytes, as write(2) does.
     ssize_t write(int fd, const void* data, size_t size);
+    // Makes the file's later writes go to the disk past the page cache (O_DIRECT), or no longer;
+    // fails with EINVAL where the file system cannot.
+    int directWrites(int fd, bool direct);
     // Starts writing the file's data to the disk without waiting (sync_file_range); does nothing
     // where the system has no such call.
     int startWriteBack(int fd);

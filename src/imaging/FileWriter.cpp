@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ComponentError.h"
+#include "EncodingBuffer.h"
 #include "FileSystemCalls.h"
 #include "FrameImages.h"
 #include "ImageFileFormat.h"
@@ -9,7 +10,6 @@
 #include "SaveFailure.h"
 #include "TargetFolder.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,17 +28,13 @@ namespace {
 
 // Encoded in memory first, so that the file gets one large write instead of one per 16 KiB of a
 // file buffer; the kernel's fixed cost per write dominated the saving of small images.
-QByteArray encoded(const QImage& image, const QByteArray& format, const QString& path)
+void encode(const QImage& image, const QByteArray& format, const QString& path, EncodingBuffer& buffer)
 {
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(image.sizeInBytes()) + 2048);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+    buffer.restart(static_cast<size_t>(image.sizeInBytes()) + 2048);
     QImageWriter writer(&buffer, format);
     if (!writer.write(image))
         fail(ErrorNumber::InternalError,
             QStringLiteral("Cannot encode the image (%1)").arg(writer.errorString()), path);
-    return bytes;
 }
 
 // The file a link names is the one written, as an editor would write it; a dangling link names
@@ -61,6 +57,7 @@ FileWriter::FileWriter()
 FileWriter::FileWriter(FileSystemCalls& calls)
     : m_calls(calls)
     , m_sweep(calls)
+    , m_encoded(std::make_unique<EncodingBuffer>())
 {
 }
 
@@ -97,8 +94,8 @@ void FileWriter::SaveImage(LumoImage& image)
     if (picture.isNull())
         fail(ErrorNumber::InternalError, QStringLiteral("The image holds no consistent picture to save"),
             m_path);
-    const QByteArray bytes = encoded(picture, format, m_path);
-    file->write(bytes.constData(), static_cast<size_t>(bytes.size()));
+    encode(picture, format, m_path, *m_encoded);
+    file->write(m_encoded->data(), m_encoded->byteCount());
     if (!m_inSet) {
         std::vector<std::unique_ptr<AtomicFile>> alone;
         alone.push_back(std::move(file));

@@ -8,6 +8,7 @@
 #include <vector>
 
 class AtomicFile;
+class EncodingBuffer;
 class FileSystemCalls;
 class QByteArray;
 class QImage;
@@ -23,6 +24,8 @@ class TargetFolder;
 // In a set, each file's data is sent to the disk as soon as it is written, and at EndSet the
 // files are synced, renamed in place and their folder synced once, so that the file system can
 // commit them in one go rather than once per file.
+// Every image is encoded into one buffer the writer keeps, and a large file is written from it to
+// the disk directly, past the page cache (AtomicFile::write).
 class FileWriter : public LumoFileAccess {
 public:
     FileWriter();
@@ -46,6 +49,8 @@ private:
 
     FileSystemCalls& m_calls;
     StalePartialSweep m_sweep;
+    // Every image is encoded into the same memory, which its file is written from at once.
+    std::unique_ptr<EncodingBuffer> m_encoded;
     QString m_path;
     bool m_inSet = false;
     // Written completely, not yet in place; a dropped AtomicFile removes its temporary.

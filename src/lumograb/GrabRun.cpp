@@ -20,6 +20,7 @@
 #include "ProgressLine.h"
 #include "SeriesNames.h"
 #include "SetGrid.h"
+#include "SetWriting.h"
 #include "SidecarFile.h"
 #include "Sleeper.h"
 #include "StatsLine.h"
@@ -29,6 +30,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -41,6 +43,18 @@ QString failedCall(const QString& step, const ComponentError& error)
 {
     return QStringLiteral("%1 failed: %2 (error %3)")
         .arg(step, error.description(), QString::number(error.number()));
+}
+
+// Runs a step on the series' files, reporting its failure as a failed write (status 7); `step`
+// is set to name it, for that failure and for the run's line when something else is thrown.
+template <typename Step> void runFileStep(QString& step, const QString& name, const Step& run)
+{
+    step = name;
+    try {
+        run();
+    } catch (const ComponentError& error) {
+        throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(step, error));
+    }
 }
 
 } // namespace
@@ -248,15 +262,12 @@ void GrabRun::grab(int32_t count, bool stats)
     }
 }
 
-void GrabRun::saveImage(int channel, const QString& path)
+void GrabRun::saveImage(LumoImage& image, const QString& path, QString& step)
 {
-    m_step = QStringLiteral("saving %1").arg(quoted(path));
-    try {
+    runFileStep(step, QStringLiteral("saving %1").arg(quoted(path)), [&] {
         m_components.writer.FilePath(path);
-        m_components.writer.SaveImage(*m_components.images[static_cast<size_t>(channel)]);
-    } catch (const ComponentError& error) {
-        throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
-    }
+        m_components.writer.SaveImage(image);
+    });
 }
 
 // Files already written stay when a later one fails; the rest are not attempted.
@@ -264,7 +275,7 @@ void GrabRun::save(const QString& chosenPath)
 {
     for (int channel = 0; channel < static_cast<int>(m_components.images.size()); ++channel) {
         const QString path = channelFilePath(chosenPath, channel);
-        saveImage(channel, path);
+        saveImage(*m_components.images[static_cast<size_t>(channel)], path, m_step);
         m_out << QStringLiteral("saved %1").arg(path) << Qt::endl;
     }
 }
@@ -312,12 +323,7 @@ void GrabRun::stopIfAsked(const QString& when)
 
 template <typename Step> void GrabRun::fileStep(const QString& step, const Step& run)
 {
-    m_step = step;
-    try {
-        run();
-    } catch (const ComponentError& error) {
-        throw GrabFailure(GrabExitStatus::SaveFailed, failedCall(m_step, error));
-    }
+    runFileStep(m_step, step, run);
 }
 
 void GrabRun::requireInPlace(
@@ -395,27 +401,20 @@ QString GrabRun::failedSetsSummary(int32_t sets) const
                                           : QStringLiteral(" (") + m_firstFailedReason + QLatin1Char(')'));
 }
 
-QStringList GrabRun::saveSet(const QString& savePath, int32_t set, bool printLines)
+QStringList GrabRun::saveSet(const QString& savePath, int32_t set, SetWritten& written)
 {
     QStringList paths;
-    // Once the files are in place, not before.
-    const auto printSaved = [&] {
-        if (!printLines)
-            return;
-        for (const QString& path : paths)
-            m_out << QStringLiteral("saved %1").arg(path) << Qt::endl;
-    };
     m_components.writer.BeginSet();
-    for (int channel = 0; channel < static_cast<int>(m_components.images.size()); ++channel) {
-        const QString path = seriesFilePath(savePath, channel, set);
+    for (size_t channel = 0; channel < m_held.size(); ++channel) {
+        const QString path = seriesFilePath(savePath, static_cast<int>(channel), set);
         try {
-            saveImage(channel, path);
+            saveImage(m_held[channel], path, written.step);
         } catch (const GrabFailure&) {
             // The files written before the failing one are put in place, as a single save keeps
             // them; no sidecar line names them.
             try {
                 m_components.writer.EndSet();
-                printSaved();
+                written.placed = paths;
             } catch (const ComponentError&) {
                 // The failing write is the one to report.
             }
@@ -423,10 +422,19 @@ QStringList GrabRun::saveSet(const QString& savePath, int32_t set, bool printLin
         }
         paths.append(path);
     }
-    fileStep(QStringLiteral("putting the files of set %1 in place").arg(set),
+    runFileStep(written.step, QStringLiteral("putting the files of set %1 in place").arg(set),
         [this] { m_components.writer.EndSet(); });
-    printSaved();
+    written.placed = paths;
     return paths;
+}
+
+void GrabRun::writeSet(const QString& savePath, SetRecord record, OutputFolder& folder, SidecarFile& sidecar,
+    SetWritten& written)
+{
+    record.files = saveSet(savePath, record.set, written);
+    runFileStep(written.step, QStringLiteral("syncing the folder"), [&] { folder.sync(); });
+    runFileStep(written.step, QStringLiteral("writing the sidecar"), [&] { sidecar.append(record); });
+    runFileStep(written.step, QStringLiteral("syncing the sidecar"), [&] { sidecar.sync(); });
 }
 
 void GrabRun::writeLine(SidecarFile& sidecar, const SetRecord& record)
@@ -440,6 +448,10 @@ void GrabRun::writeLine(SidecarFile& sidecar, const SetRecord& record)
 // unless --keep-going asks it to go on. What a set has written is on the disk before its line is:
 // the files' data and names (the writer's sync, then the folder's), then the line; so after a
 // power cut every line that survived names files that did.
+// A good set's writing goes on while the next set is grabbed (SetWriting), from the frames held
+// for it; it is finished before anything of the next set is printed or recorded, and before the
+// series ends or stops, so that the lines, the output and every failure come in the order of sets
+// written one after the other.
 void GrabRun::recordSeries(const GrabOptions& options)
 {
     const SetRecord settings = settingsInForce(options);
@@ -474,24 +486,65 @@ void GrabRun::recordSeries(const GrabOptions& options)
     // their own too.
     const int32_t lastSet = m_firstSet - 1;
     int32_t set = lastSet;
+    SetWritten written;
+    SetWriting writing(m_environment.setWriting);
+    // The set being written, waited for; the files it put in place are printed, then what it
+    // threw is thrown on.
+    const auto finishWriting = [&] {
+        if (!writing.pending())
+            return;
+        std::exception_ptr failure;
+        try {
+            writing.finish();
+        } catch (...) {
+            failure = std::current_exception();
+            m_step = written.step;
+        }
+        for (HeldFrame& held : m_held)
+            held.setFrame(nullptr);
+        if (!progress)
+            for (const QString& path : std::as_const(written.placed))
+                m_out << QStringLiteral("saved %1").arg(path) << Qt::endl;
+        written = SetWritten();
+        if (failure)
+            std::rethrow_exception(failure);
+    };
     try {
         while (!options.seriesSets || set - lastSet < *options.seriesSets) {
             if (set > lastSet && options.everyMs > 0)
                 waitUntil(endUs ? std::min(*endUs, grid.nextSlotUs()) : grid.nextSlotUs());
             const QString when = set == lastSet ? QStringLiteral("before the first set")
                                                 : QStringLiteral("after set %1").arg(set);
-            requireInPlace(*folder, *sidecar, when);
+            // The set being written overlaps the next grab, unless it is done already or the
+            // series ends here.
+            if (writing.ended() || m_environment.stopSignal() != 0
+                || (endUs && m_environment.monotonicUs() >= *endUs)) {
+                finishWriting();
+                requireInPlace(*folder, *sidecar, when);
+            }
             stopIfAsked(when);
             if (endUs && m_environment.monotonicUs() >= *endUs)
                 break;
             ++set;
-            m_seriesSets = set - lastSet;
             m_step = QStringLiteral("set %1").arg(set);
             SetRecord record = settings;
             record.set = set;
             record.missedSlots = grid.take(m_environment.monotonicUs());
             record.wallClockUs = m_environment.wallClockUs();
-            grabSet(record, sources, evidence, options.stats);
+            try {
+                grabSet(record, sources, evidence, options.stats);
+            } catch (...) {
+                // The set before failing to be written is what would have ended the run first.
+                finishWriting();
+                throw;
+            }
+            if (writing.pending()) {
+                finishWriting();
+                requireInPlace(*folder, *sidecar, when);
+                m_step = QStringLiteral("set %1").arg(set);
+            }
+            // Counted once the set before is written, whose failure counts the sets up to it.
+            m_seriesSets = set - lastSet;
             const QString grabLine
                 = QStringLiteral("grab %1: error code %2, %3")
                       .arg(QString::number(set), NumberFormat::plainDecimal(record.errorCode),
@@ -504,9 +557,11 @@ void GrabRun::recordSeries(const GrabOptions& options)
             if (record.errorCode != 0) {
                 recordFailedSet(*sidecar, record, options.keepGoing);
             } else {
-                record.files = saveSet(options.savePath, set, !progress);
-                fileStep(QStringLiteral("syncing the folder"), [&] { folder->sync(); });
-                writeLine(*sidecar, record);
+                for (size_t i = 0; i < m_held.size(); ++i)
+                    m_held[i].setFrame(m_components.images[i]->frame());
+                writing.start([this, &options, &folder, &sidecar, &written, record] {
+                    writeSet(options.savePath, record, *folder, *sidecar, written);
+                });
             }
             if (progress)
                 progress->update(
@@ -518,6 +573,7 @@ void GrabRun::recordSeries(const GrabOptions& options)
                             QString::number(
                                 static_cast<double>(m_environment.monotonicUs() - startUs) / 1e6, 'f', 1)));
         }
+        finishWriting();
         // The last set's line is as lost as any other when the sidecar went meanwhile.
         requireInPlace(*folder, *sidecar, QStringLiteral("after set %1").arg(set));
     } catch (const GrabFailure& failure) {

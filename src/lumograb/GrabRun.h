@@ -3,6 +3,7 @@
 #include "GrabComponents.h"
 #include "GrabEnvironment.h"
 #include "GrabOptions.h"
+#include "HeldFrame.h"
 #include "SetRecord.h"
 
 struct ImageFrame;
@@ -49,7 +50,8 @@ private:
     void save(const QString& chosenPath);
     // Start, Grab, GetErrorCode, GetElapsedMs: the application's single grab.
     void timedGrab(int32_t& errorCode, double& elapsedMs);
-    void saveImage(int channel, const QString& path);
+    // Saves the image to the path; `step` names the save, for its failure (status 7).
+    void saveImage(LumoImage& image, const QString& path, QString& step);
     void recordSeries(const GrabOptions& options);
     SetRecord settingsInForce(const GrabOptions& options);
     // The set's timed grab, the frames it published into the captured channels and the state of
@@ -60,8 +62,19 @@ private:
     void recordFailedSet(SidecarFile& sidecar, SetRecord& record, bool keepGoing);
     // The failed sets of a series that went on, as its closing words; empty when none failed.
     QString failedSetsSummary(int32_t sets) const;
-    // The four files of a set, put in place together; the paths, channel 0 first.
-    QStringList saveSet(const QString& savePath, int32_t set, bool printLines);
+    // What the writing of a good set did, read once it is finished: the files it put in place,
+    // and the step it was at, which names a failure that is not a file system's.
+    struct SetWritten {
+        QStringList placed;
+        QString step;
+    };
+    // The four files of a set from the held frames, put in place together; the paths, channel 0
+    // first.
+    QStringList saveSet(const QString& savePath, int32_t set, SetWritten& written);
+    // A good set's writing, beside the next set's grab: its files, the folder's sync, its line.
+    // It touches the writer, the folder and the sidecar alone, which nothing else does meanwhile.
+    void writeSet(const QString& savePath, SetRecord record, OutputFolder& folder, SidecarFile& sidecar,
+        SetWritten& written);
     // The record's line, whole and on the disk.
     void writeLine(SidecarFile& sidecar, const SetRecord& record);
     // Ends the series when the folder or the sidecar is no longer where its path points.
@@ -96,4 +109,6 @@ private:
     int32_t m_firstFailedSet = 0;
     int32_t m_firstFailedCode = 0;
     QString m_firstFailedReason;
+    // The frames of the set being written, held until it is.
+    std::array<HeldFrame, 4> m_held;
 };

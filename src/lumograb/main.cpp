@@ -40,6 +40,8 @@ int grabWithRealComponents(const QStringList& arguments)
     GrabEnvironment environment = GrabEnvironment::system();
     environment.stopSignal = [] { return StopSignals::received(); };
     environment.outputIsTerminal = isatty(reserved.descriptor()) == 1;
+    // The disk writes a set while the board grabs the next.
+    environment.setWriting = SetWriting::Mode::Overlapped;
     StopSignals::install();
     return runGrabProgram(arguments, components, out, err, environment);
 }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,9 +50,10 @@ QStringList partialsIn(const QString& folder)
 // a new one.
 class SaveScript {
 public:
-    SaveScript(const QString& folder, bool inSet)
+    SaveScript(const QString& folder, bool inSet, QSize size = QSize(40, 30))
         : m_folder(folder)
         , m_inSet(inSet)
+        , m_size(size)
     {
     }
 
@@ -68,7 +70,7 @@ public:
             writer.BeginSet();
         for (const QString& name : names()) {
             ImageBuffer image;
-            image.setFrame(flatFrame(40, 30, static_cast<uint8_t>(level)));
+            image.setFrame(flatFrame(m_size.width(), m_size.height(), static_cast<uint8_t>(level)));
             writer.FilePath(pathOf(name));
             writer.SaveImage(image);
         }
@@ -79,6 +81,7 @@ public:
 private:
     QString m_folder;
     bool m_inSet;
+    QSize m_size;
 };
 
 // Runs the save in a child process under the script; returns the child's wait status.
@@ -107,6 +110,8 @@ struct KillCase {
     const char* name;
     bool unnamed;
     bool inSet;
+    // Large enough for the BMP file to be written directly, past the page cache.
+    bool large = false;
 };
 
 class KilledSave : public ::testing::TestWithParam<KillCase> { };
@@ -125,8 +130,9 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewFileWholeAndTheNextSaveCleansUp)
     const QString folder = root.filePath(QStringLiteral("images"));
     const QString reference = root.filePath(QStringLiteral("reference"));
     ASSERT_TRUE(QDir().mkdir(folder) && QDir().mkdir(reference));
-    const SaveScript script(folder, row.inSet);
-    const SaveScript referenceScript(reference, row.inSet);
+    const QSize size = row.large ? QSize(1200, 1000) : QSize(40, 30);
+    const SaveScript script(folder, row.inSet, size);
+    const SaveScript referenceScript(reference, row.inSet, size);
 
     // The bytes each level gives, from saves no one interrupts.
     FileWriter plain;
@@ -182,7 +188,9 @@ TEST_P(KilledSave, LeavesTheOldOrTheNewFileWholeAndTheNextSaveCleansUp)
 
 INSTANTIATE_TEST_SUITE_P(Table, KilledSave,
     ::testing::Values(KillCase { "UnnamedAlone", true, false }, KillCase { "UnnamedInASet", true, true },
-        KillCase { "NamedAlone", false, false }, KillCase { "NamedInASet", false, true }),
+        KillCase { "NamedAlone", false, false }, KillCase { "NamedInASet", false, true },
+        KillCase { "LargeUnnamedInASet", true, true, true },
+        KillCase { "LargeNamedInASet", false, true, true }),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct LiveCase {

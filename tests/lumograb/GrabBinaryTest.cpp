@@ -247,6 +247,63 @@ INSTANTIATE_TEST_SUITE_P(Signals, LumograbBinarySignals,
         SignalCase { SIGHUP, GrabExitStatus::HungUp, "SIGHUP" }),
     [](const auto& row) { return std::string(row.param.name); });
 
+// SIGKILL, which nothing can catch, at moments spread over a series whose sets are written while
+// the next is grabbed, with files large enough to go to the disk directly: the sidecar holds whole
+// lines of sets 1..n and ends with its last newline; sets 1..n have their four files, whole; of
+// set n + 1, whose line never came, at most the first channels' files are in place, whole; nothing
+// else is in the folder. Catches a line written before its set's files are in place, a line cut
+// short, a file under its name before all its bytes are, and sets written out of order.
+TEST(LumograbBinary, KilledDuringAnOverlappedSeriesLeavesWholeFilesAndLines)
+{
+    const QByteArray board = "[board]\ntype=6\nwidth=1024\nheight=1024\n[timing]\nframe_period_us=0\n";
+    for (const int killAfterLines : { 1, 3, 6 }) {
+        for (const int delayMs : { 0, 2, 5 }) {
+            SCOPED_TRACE(
+                QStringLiteral("killed %1 ms after line %2").arg(delayMs).arg(killAfterLines).toStdString());
+            QTemporaryDir folder;
+            QProcess process;
+            process.setProcessEnvironment(lumograbEnvironment());
+            process.start(QStringLiteral(LUMOGRAB_EXECUTABLE),
+                { writeConfig(folder, board), "--series", "100000", "--save", folder.filePath("s.bmp") });
+            ASSERT_TRUE(process.waitForStarted());
+            const QString sidecar = folder.filePath("s.jsonl");
+            // Polled on the real clock: the series runs in another process, on its own time.
+            for (int i = 0; i < 6000 && sidecarLines(sidecar).size() < killAfterLines; ++i)
+                QThread::msleep(1);
+            QThread::msleep(static_cast<unsigned long>(delayMs));
+            ::kill(static_cast<pid_t>(process.processId()), SIGKILL);
+            ASSERT_TRUE(process.waitForFinished(60000));
+
+            QFile file(sidecar);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            ASSERT_FALSE(bytes.isEmpty());
+            EXPECT_TRUE(bytes.endsWith('\n'));
+            const QList<QJsonObject> lines = sidecarLines(sidecar);
+            const auto sets = static_cast<int>(lines.size());
+            ASSERT_GE(sets, killAfterLines);
+            QStringList expected { QStringLiteral("board.ini"), QStringLiteral("s.jsonl") };
+            for (int set = 1; set <= sets; ++set) {
+                EXPECT_EQ(lines[set - 1]["set"].toInt(), set);
+                for (int channel = 0; channel < 4; ++channel)
+                    expected << QStringLiteral("%1_s-%2.bmp").arg(channel).arg(set, 6, 10, QLatin1Char('0'));
+            }
+            for (int channel = 0; channel < 4; ++channel) {
+                const QString next
+                    = QStringLiteral("%1_s-%2.bmp").arg(channel).arg(sets + 1, 6, 10, QLatin1Char('0'));
+                if (QFile::exists(folder.filePath(next)))
+                    expected << next;
+                else
+                    break;
+            }
+            expected.sort();
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+            for (const QString& name : QDir(folder.path()).entryList({ "*.bmp" }))
+                EXPECT_EQ(QImage(folder.filePath(name)).size(), QSize(1024, 1024)) << name.toStdString();
+        }
+    }
+}
+
 // Output that cannot be written is a failure, not a success nobody saw; --version is a success.
 TEST(LumograbBinary, FullStandardOutputIsAnErrorAndVersionASuccess)
 {

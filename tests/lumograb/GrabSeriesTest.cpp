@@ -1,6 +1,7 @@
 #include "FileSizeLimit.h"
 #include "GrabExitStatus.h"
 #include "GrabRig.h"
+#include "ImageFrame.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/resource.h>
 #include <vector>
 
@@ -633,6 +635,171 @@ TEST(GrabSeries, TerminalShowsOneUpdatingLine)
     EXPECT_EQ(rig.outText.count(QLatin1Char('\n')), 2) << rig.outText.toStdString();
     EXPECT_FALSE(rig.outText.contains(QStringLiteral("saved ")));
     EXPECT_TRUE(rig.outText.contains(QStringLiteral("\rset 3 of 3: error code 0")));
+}
+
+} // namespace
+
+namespace {
+
+struct OverlapCase {
+    const char* name;
+    std::function<void(SeriesRig&, GrabOptions&)> arrange;
+    // Whether set 1 is good and set 2 grabbed, so that the two overlap.
+    bool overlaps = true;
+};
+
+class GrabSeriesOverlap : public ::testing::TestWithParam<OverlapCase> { };
+
+// What a run reported, its folder written as DIR, so that two rigs' runs compare.
+struct Reported {
+    int status = 0;
+    QString out;
+    QString err;
+    QByteArray sidecar;
+    QStringList filePaths;
+
+    bool operator==(const Reported& other) const
+    {
+        return status == other.status && out == other.out && err == other.err && sidecar == other.sidecar
+            && filePaths == other.filePaths;
+    }
+};
+
+void PrintTo(const Reported& reported, std::ostream* os)
+{
+    *os << "status " << reported.status << "\nout:\n"
+        << reported.out.toStdString() << "err:\n"
+        << reported.err.toStdString() << "sidecar:\n"
+        << reported.sidecar.toStdString();
+}
+
+Reported runIn(SetWriting::Mode mode, const OverlapCase& row, SeriesRig& r)
+{
+    r.environment.setWriting = mode;
+    GrabOptions o = r.series(4, 0);
+    row.arrange(r, o);
+    Reported reported;
+    reported.status = r.run(o);
+    const QString folder = r.folder.path();
+    reported.out = QString(r.outText).replace(folder, QStringLiteral("DIR"));
+    reported.err = QString(r.errText).replace(folder, QStringLiteral("DIR"));
+    reported.sidecar = r.sidecarBytes().replace(folder.toUtf8(), "DIR");
+    for (const QString& path : r.log.filtered(QStringLiteral("LumoFileAccess1.FilePath")))
+        reported.filePaths << QString(path).replace(folder, QStringLiteral("DIR"));
+    return reported;
+}
+
+// A set written while the next is grabbed reports exactly as sets written one after the other:
+// the same status, output lines in the same order, the same failure line, the same sidecar and
+// the same files. Catches a line of the next set printed before the failure of the one before, a
+// failure reported a set late or not at all, lines out of order, a set left unwritten at a stop.
+// The overlapped order is seen too: the next grab comes before the set's files.
+TEST_P(GrabSeriesOverlap, ReportsAsSetsWrittenOneAfterTheOther)
+{
+    SeriesRig plain;
+    const Reported atOnce = runIn(SetWriting::Mode::AtOnce, GetParam(), plain);
+    SeriesRig overlapped;
+    const Reported atFinish = runIn(SetWriting::Mode::AtFinish, GetParam(), overlapped);
+    EXPECT_EQ(atFinish, atOnce);
+
+    if (GetParam().overlaps) {
+        const QStringList calls = overlapped.log.calls();
+        const qsizetype firstSave = calls.indexOf(QStringLiteral("LumoFileAccess1.SaveImage(LumoImage(?))"));
+        const qsizetype secondGrab = calls.indexOf(
+            QStringLiteral("LumoVideo1.Grab"), calls.indexOf(QStringLiteral("LumoVideo1.Grab")) + 1);
+        ASSERT_GE(firstSave, 0);
+        EXPECT_LT(secondGrab, firstSave) << "set 1 was not written beside the grab of set 2";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrabSeriesOverlap,
+    ::testing::Values(OverlapCase { "GoodSets", [](SeriesRig&, GrabOptions&) {} },
+        // Set 2's second file fails: set 2's first file is put in place and printed, no line.
+        OverlapCase {
+            "AFileOfTheSecondSetFails", [](SeriesRig& rig, GrabOptions&) { rig.writer.failAtSave = 5; } },
+        OverlapCase {
+            "TheLastSetsFileFails", [](SeriesRig& rig, GrabOptions&) { rig.writer.failAtSave = 15; } },
+        OverlapCase { "KeepGoingPastFailedGrabs",
+            [](SeriesRig& rig, GrabOptions& o) {
+                rig.video.grabErrorCodes = { 0, 232, 0, 0 };
+                o.keepGoing = true;
+            } },
+        OverlapCase { "KeepGoingThenAFileFails",
+            [](SeriesRig& rig, GrabOptions& o) {
+                rig.video.grabErrorCodes = { 0, 232 };
+                rig.writer.failAtSave = 4;
+                o.keepGoing = true;
+            } },
+        OverlapCase { "AGrabErrorEndsTheSeries",
+            [](SeriesRig& rig, GrabOptions&) {
+                rig.video.grabErrorCodes = { 0, 0, 290 };
+            } },
+        OverlapCase { "StopSignalAfterTwoSets",
+            [](SeriesRig& rig, GrabOptions& o) {
+                rig.stopAfterGrabs = 2;
+                o.everyMs = 100;
+            } },
+        // Grab 2 throws while set 1 is written, and set 1's file fails: that failure comes first.
+        OverlapCase { "TheNextGrabThrowsWhileAFileFails",
+            [](SeriesRig& rig, GrabOptions&) {
+                rig.writer.failAtSave = 1;
+                rig.video.grabUs = [&rig](int n) {
+                    if (n == 1)
+                        rig.video.failures.fail(QStringLiteral("Grab"));
+                    return int64_t { 30000 };
+                };
+            },
+            false },
+        OverlapCase { "TheNextGrabThrows",
+            [](SeriesRig& rig, GrabOptions&) {
+                rig.video.grabUs = [&rig](int n) {
+                    if (n == 2)
+                        rig.video.failures.fail(QStringLiteral("Grab"));
+                    return int64_t { 30000 };
+                };
+            } },
+        OverlapCase { "StatsLines", [](SeriesRig&, GrabOptions& o) { o.stats = true; } }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Records the capture time of the frame each save is given, as the file would hold it.
+class FrameRecordingWriter : public LumoFileAccess {
+public:
+    std::vector<int64_t> captureTimesUs;
+
+    void FilePath(const QString&) override { }
+    void SaveImage(LumoImage& image) override
+    {
+        captureTimesUs.push_back(image.frame() ? image.frame()->captureTimeUs : -1);
+    }
+};
+
+// A set written while the board grabs the next holds its own frames: each set's file of channel 0
+// is its own grab's frame, which the next grab has replaced in the channel's image meanwhile.
+// Catches a set saved from the images, which then hold the next set's frames.
+TEST(GrabSeries, AnOverlappedSetWritesItsOwnFrames)
+{
+    SeriesRig rig;
+    rig.environment.setWriting = SetWriting::Mode::AtFinish;
+    rig.video.grabUs = [&rig](int n) {
+        auto frame = std::make_shared<ImageFrame>(*rig.images[0].frame());
+        frame->captureTimeUs = n;
+        rig.images[0].setFrame(frame);
+        return int64_t { 30000 };
+    };
+    FrameRecordingWriter writer;
+    GrabComponents c = rig.components();
+    const GrabComponents components { c.video, c.images, writer, c.counter, c.sleeper, c.deviceReason,
+        c.channelSource, c.channelHealth };
+    QTextStream out(&rig.outText);
+    QTextStream err(&rig.errText);
+    ASSERT_EQ(GrabRun(components, out, err, rig.environment).run(rig.series(3, 0)), GrabExitStatus::Success)
+        << rig.errText.toStdString();
+    ASSERT_EQ(writer.captureTimesUs.size(), 12u);
+    for (size_t set = 0; set < 3; ++set)
+        EXPECT_EQ(writer.captureTimesUs[set * 4], static_cast<int64_t>(set + 1)) << "set " << set + 1;
+    const QList<QJsonObject> lines = rig.sidecar();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[2]["frames"].toArray()[0].toObject()["capture_time_us"].toInt(), 3);
 }
 
 } // namespace
