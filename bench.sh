@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks with the bench preset and runs them: Google Benchmark's JSON goes to
-# build/bench/results.json, then one line per target ratio of medians, "ratio NAME VALUE target T".
+# build/bench/results.json, then one line per target ratio of medians,
+# "ratio NAME VALUE target T VERDICT" (VERDICT met, NOT met, or reported for a ratio without a target).
 # Usage: ./bench.sh [extra Google Benchmark options, e.g. --benchmark_filter=BM_Paint]
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -33,8 +33,7 @@ void BenchBoard::open(int width, int height, Feed feed)
     m_board.Open();
     m_board.SetImageType(static_cast<int32_t>(feed.binary ? ImageContent::Both : ImageContent::Grey));
     m_board.SetChannelMode(feed.channels == 1 ? 1 : 2);
-    for (int32_t first = 0; first < feed.channels; first += feed.channels == 1 ? 1 : 2)
-        m_selections.push_back(first);
+    m_selections = feed.selections();
     for (int32_t channel = 0; channel < static_cast<int32_t>(m_images.size()); ++channel) {
         int32_t slot = channel;
         m_board.SetupImage(slot, m_images[static_cast<size_t>(channel)]);
@@ -44,15 +43,25 @@ void BenchBoard::open(int width, int height, Feed feed)
         m_problem = QStringLiteral("the first grab reports an error");
 }
 
+void BenchBoard::selectNext()
+{
+    m_board.SelectChannel(m_selections[m_next]);
+    m_next = (m_next + 1) % m_selections.size();
+}
+
+bool BenchBoard::grabNext()
+{
+    selectNext();
+    m_board.Grab();
+    int32_t code = 0;
+    m_board.GetErrorCode(code);
+    return code == 0;
+}
+
 bool BenchBoard::grabAll()
 {
     bool fine = true;
-    for (int32_t selection : m_selections) {
-        m_board.SelectChannel(selection);
-        m_board.Grab();
-        int32_t code = 0;
-        m_board.GetErrorCode(code);
-        fine = fine && code == 0;
-    }
+    for (size_t i = 0; i < m_selections.size(); ++i)
+        fine = grabNext() && fine;
     return fine;
 }

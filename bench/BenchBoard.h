@@ -11,7 +11,8 @@
 
 // The simulated board as the benchmarks drive it: opened from a board file of the size with
 // frame period 0, the four image buffers set up and bound, image type and channel mode as the
-// feed asks. Each selection is one grab's channel (or first channel of its pair).
+// feed asks. Each selection is one grab's channel (or first channel of its pair); the ticks take
+// them in turn.
 class BenchBoard {
 public:
     BenchBoard(int width, int height, Feed feed);
@@ -20,8 +21,10 @@ public:
     const QString& problem() const { return m_problem; }
     LumoVideo& video() { return m_board; }
     std::array<ImageBuffer, 4>& images() { return m_images; }
-    const std::vector<int32_t>& selections() const { return m_selections; }
-    void select(int32_t channel) { m_board.SelectChannel(channel); }
+    // Selects the next grab's channel or pair, as the operator's channel list would.
+    void selectNext();
+    // The next selection grabbed, as one tick grabs; false when the grab reported an error.
+    bool grabNext();
     // One grab of each selection; false when one reported an error.
     bool grabAll();
 
@@ -34,4 +37,5 @@ private:
     std::array<ImageBuffer, 4> m_images;
     SimulatedBoard m_board;
     std::vector<int32_t> m_selections;
+    size_t m_next = 0;
 };

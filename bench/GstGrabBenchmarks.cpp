@@ -1,10 +1,8 @@
 // Grabs of four GStreamer test-source channels (the pairs 0-1 and 2-3) through the board front
-// end. BM_GstGrab measures the calling thread: the conversion of every frame to the board's grey
-// runs on GStreamer's streaming threads, so what a grab costs the window is picking each
-// channel's newest frame and the front end's software stage over it (offset and 1-bit plane, as
-// the settings ask). BM_GstGrabLive measures the whole process, streaming threads included,
-// against the same sources into fakesink (BM_GstFakesinkLive): what the board adds to what the
-// sources cost anyway, and whether it keeps up with them.
+// end, timed as the CPU time of the whole process, streaming threads included, against the same
+// sources through the same conversion into fakesink: what the board adds to what the sources and
+// the conversion cost anyway, and whether it keeps up with them. BM_GstGrab also counts the
+// calling thread's share (caller_us), what a grab takes from the window.
 #include "BenchArguments.h"
 #include "GstBoard.h"
 #include "ImageBuffer.h"
@@ -121,33 +119,45 @@ private:
     GstBoard board;
 };
 
+// Two seconds of frames at the sources' 30 per second. Each grab waits for the sources' next
+// frames, so the count is fixed rather than found from the time measured.
+constexpr int kLiveGrabs = 60;
+
+// A test source of no size of its own: the board's pipeline negotiates it to the board's size.
+constexpr const char* kWhiteSource = "videotestsrc is-live=true pattern=white";
+
+// The four channels of kWhiteSource grabbed, both pairs per iteration, in trigger mode 0 (each
+// grab waits for frames no grab delivered before). Its time is the process's CPU time per grab of
+// all four channels; caller_us is the calling thread's share of it (the wait for the next frames
+// costs that thread nothing), grabs_per_s the wall-clock rate, 30 when the board keeps up.
 void BM_GstGrab(benchmark::State& state)
 {
     const auto width = static_cast<int>(state.range(0));
     const auto height = static_cast<int>(state.range(1));
-    FourChannelBoard board(width, height, "videotestsrc is-live=true pattern=white");
-    if (!board.problem().empty()) {
+    FourChannelBoard board(width, height, kWhiteSource);
+    // The first grab waits for the pipeline's start.
+    if (!board.problem().empty() || !board.grabAll()) {
         state.SkipWithError(board.problem().c_str());
         return;
     }
+    double caller = 0;
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
-        // The wait for the next frame costs the calling thread nothing; only its own work counts.
-        const double start = threadSeconds();
+        const double cpu = processSeconds();
+        const double thread = threadSeconds();
         const bool grabbed = board.grabAll();
-        state.SetIterationTime(threadSeconds() - start);
+        caller += threadSeconds() - thread;
+        state.SetIterationTime(processSeconds() - cpu);
         if (!grabbed) {
             state.SkipWithError(board.problem().c_str());
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * 4 * int64_t { width } * height);
+    const auto grabs = static_cast<double>(state.iterations());
+    state.counters["caller_us"] = caller / grabs * 1e6;
+    state.counters["grabs_per_s"] = grabs / secondsSince(start);
 }
-// Each grab waits for the sources' next frame (30 per second), so the count is fixed rather
-// than found from the tiny time measured.
-BENCHMARK(BM_GstGrab)->Apply(imageSizes)->UseManualTime()->Iterations(20);
-
-// Two seconds of frames at the sources' 30 per second.
-constexpr int kLiveGrabs = 60;
+BENCHMARK(BM_GstGrab)->Apply(imageSizes)->UseManualTime()->Iterations(kLiveGrabs);
 
 // The board grabbing four live sources as fast as they give frames, in trigger mode 0 (each grab
 // waits for frames no grab delivered before). Its time is the process's CPU time per grab of
@@ -224,19 +234,16 @@ private:
     std::array<Slot, 4> m_slots {};
 };
 
-// The same four live sources in one pipeline of this process, each into fakesink (what
-// gst-launch-1.0 SOURCE ! fakesink costs), for as many frame periods as BM_GstGrabLive grabs:
-// each iteration waits until every source has given a new frame. Its time is the process's CPU
-// time per frame period.
-void BM_GstFakesinkLive(benchmark::State& state)
+// Four channels of one branch description in one pipeline of this process, each into fakesink
+// (what gst-launch-1.0 BRANCH ! fakesink costs), for as many frame periods as the grab benchmarks
+// grab: each iteration waits until every sink has had a new frame. Its time is the process's CPU
+// time per frame period, frames_per_s the rate.
+void runFakesinks(benchmark::State& state, const QByteArray& branch)
 {
-    const auto width = static_cast<int>(state.range(0));
-    const auto height = static_cast<int>(state.range(1));
     gst_init(nullptr, nullptr);
     QByteArray launch;
     for (int channel = 0; channel < 4; ++channel)
-        launch += liveSource(width, height) + " ! fakesink sync=true name=sink" + QByteArray::number(channel)
-            + " ";
+        launch += branch + " ! fakesink sync=true name=sink" + QByteArray::number(channel) + " ";
     GError* error = nullptr;
     GstElement* pipeline = gst_parse_launch(launch.constData(), &error);
     if (!pipeline || error) {
@@ -271,6 +278,35 @@ void BM_GstFakesinkLive(benchmark::State& state)
     gst_element_set_state(pipeline, GST_STATE_NULL);
     gst_object_unref(pipeline);
 }
+
+// The peer of BM_GstGrabLive: its four live sources into fakesink.
+void BM_GstFakesinkLive(benchmark::State& state)
+{
+    runFakesinks(state, liveSource(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+}
 BENCHMARK(BM_GstFakesinkLive)->Args({ 2048, 2048 })->UseManualTime()->Iterations(kLiveGrabs);
+
+// The peer of BM_GstGrab: its four sources through what the board's pipeline puts after a source
+// (the board's filter asking for I420 first, videoconvert, videoscale) to the board's size in the
+// source's I420, as the board's sink asks for it, into fakesink.
+void BM_GstConvertFakesink(benchmark::State& state)
+{
+    runFakesinks(state,
+        QByteArray(kWhiteSource) + " ! video/x-raw,format=I420 ! videoconvert ! videoscale"
+            + " ! video/x-raw,format=I420,width=" + QByteArray::number(state.range(0))
+            + ",height=" + QByteArray::number(state.range(1)));
+}
+BENCHMARK(BM_GstConvertFakesink)->Apply(imageSizes)->UseManualTime()->Iterations(kLiveGrabs);
+
+// The plain way to the same full-range grey frames in GStreamer: BM_GstGrab's sources converted
+// to GRAY8 at the board's size (a colour conversion, which the board avoids), into fakesink.
+void BM_GstGrayFakesink(benchmark::State& state)
+{
+    runFakesinks(state,
+        QByteArray(kWhiteSource) + " ! video/x-raw,format=I420 ! videoconvert ! videoscale"
+            + " ! video/x-raw,format=GRAY8,width=" + QByteArray::number(state.range(0))
+            + ",height=" + QByteArray::number(state.range(1)));
+}
+BENCHMARK(BM_GstGrayFakesink)->Apply(imageSizes)->UseManualTime()->Iterations(kLiveGrabs);
 
 } // namespace

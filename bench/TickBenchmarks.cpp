@@ -1,5 +1,6 @@
-// One freerun tick end to end: the grabs on the simulated board, the four ShowImage calls, and
-// the four displays painted offscreen; for each feed the window can run. Beside it the same tick
+// One freerun tick end to end: the grab on the simulated board, the four ShowImage calls, and the
+// displays given a new frame painted offscreen, as the event loop paints them after the tick (a
+// display shown its frame again paints nothing); for each feed the window can run. Beside it the same tick
 // with the health line on every display, and the work of the health lines' own timer; and the
 // tick with an inspector open on every display, and one inspector's refresh.
 #include "BenchArguments.h"
@@ -36,7 +37,8 @@ void BM_Tick(benchmark::State& state)
         rig.tick();
     if (rig.messages() != 0)
         state.SkipWithError("a tick reported a grab error");
-    else if (rig.paints() - paintsBefore < 4 * static_cast<int>(state.iterations()))
+    else if (rig.paints() - paintsBefore
+        < Feed::of(state.range(3)).perGrab() * static_cast<int>(state.iterations()))
         state.SkipWithError("a display did not paint");
 }
 BENCHMARK(BM_Tick)->Apply(imageSizesZoomsAndFeeds);
@@ -78,7 +80,8 @@ void BM_TickHealth(benchmark::State& state)
         rig.tick();
     if (rig.messages() != 0)
         state.SkipWithError("a tick reported a grab error");
-    else if (rig.paints() - paintsBefore < 4 * static_cast<int>(state.iterations()))
+    else if (rig.paints() - paintsBefore
+        < Feed::of(state.range(3)).perGrab() * static_cast<int>(state.iterations()))
         state.SkipWithError("a display did not paint");
 }
 BENCHMARK(BM_TickHealth)->Args({ 640, 480, 0, 4 })->Args({ 640, 480, 0, 1 })->Args({ 2048, 2048, 0, 4 });
@@ -159,7 +162,8 @@ void BM_TickInspector(benchmark::State& state)
     }
     if (rig.messages() != 0 || reports.shown != 0)
         state.SkipWithError("a tick or an inspector reported an error");
-    else if (rig.paints() - paintsBefore < 4 * static_cast<int>(state.iterations()))
+    else if (rig.paints() - paintsBefore
+        < Feed::of(state.range(3)).perGrab() * static_cast<int>(state.iterations()))
         state.SkipWithError("a display did not paint");
 }
 BENCHMARK(BM_TickInspector)->Args({ 640, 480, 0, 4 })->Args({ 640, 480, 0, 1 })->Args({ 2048, 2048, 0, 4 });

@@ -43,12 +43,10 @@ void TickRig::placeDisplays(double zoom)
 
 void TickRig::tick()
 {
-    for (int32_t selection : m_board.selections()) {
-        m_board.select(selection);
-        m_grab->Timer1_Tick();
-    }
-    for (const auto& display : m_displays)
-        display->viewport()->repaint();
+    m_board.selectNext();
+    m_grab->Timer1_Tick();
+    // What the tick left to paint, as the event loop paints it: the displays given a new frame.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
 std::array<LumoImage*, 4> TickRig::images()

@@ -16,16 +16,16 @@
 
 // The freerun tick as the main window runs it: the real simulated board (frame period 0, image
 // type and channels as the feed asks), the four image buffers, four real displays at their design
-// size and zoom, and the application's own tick handler. Feeding all four displays takes two
-// grabs, so that tick runs the handler once per pair.
+// size and zoom, and the application's own tick handler. A tick grabs one channel or one pair, as
+// the window's does; feeding all four displays, the ticks take the pairs 0-1 and 2-3 in turn.
 class TickRig : private MessageBox {
 public:
     TickRig(int width, int height, double zoom, Feed feed);
 
     // Empty when the board opened and grabbed; else what went wrong.
     const QString& problem() const { return m_problem; }
-    // One Timer1 tick (one per pair when four displays are fed), then the paints the event loop
-    // would run after it.
+    // One Timer1 tick of the feed's next selection, then the paints the event loop would run
+    // after it.
     void tick();
     // Paint events the four displays received, and grab error messages shown.
     int paints() const;

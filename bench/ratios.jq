@@ -1,21 +1,31 @@
-# The target ratios of medians (wall time) from Google Benchmark's JSON, one line each:
-# "ratio NAME VALUE target TARGET", VALUE "missing" when a benchmark of the pair did not run,
-# TARGET "none" for a ratio reported without a target.
+# The target ratios of medians (wall time, or the manual time a benchmark sets) from Google
+# Benchmark's JSON, one line each: "ratio NAME VALUE target TARGET VERDICT", VALUE "missing" when
+# a benchmark of the pair did not run, TARGET "none" for a ratio reported without a target;
+# VERDICT "met" (VALUE <= TARGET), "NOT met" (over it, or missing), "reported" (no target).
 # A new ratio is one row of the table below: [name, numerator run, denominator run, target].
 def ns: if .time_unit == "ms" then .real_time * 1e6 elif .time_unit == "us" then .real_time * 1e3
         elif .time_unit == "s" then .real_time * 1e9 else .real_time end;
 def medians: [.benchmarks[] | select(.aggregate_name == "median" and (.error_occurred | not))
               | {key: .run_name, value: ns}] | from_entries;
 def targets: [
-  # The board's simulation against copying the planes it delivers (bench/BoardBenchmarks.cpp).
-  ["board_grab_2048_four_per_memcpy", "BM_BoardGrab/2048/2048", "BM_Memcpy/2048/2048/4", 1.5],
-  ["board_grab_640_four_per_memcpy", "BM_BoardGrab/640/480", "BM_Memcpy/640/480/4", 3],
-  # A whole tick at the fit zoom against copying the bytes it publishes (bench/TickBenchmarks.cpp).
-  ["tick_2048_fit_four_per_memcpy", "BM_Tick/2048/2048/0/4", "BM_Memcpy/2048/2048/4", 2],
-  ["tick_640_fit_four_per_memcpy", "BM_Tick/640/480/0/4", "BM_Memcpy/640/480/4", 8],
-  ["tick_2048_fit_pair_per_memcpy", "BM_Tick/2048/2048/0/2", "BM_Memcpy/2048/2048/2", 2],
+  # The board's simulation, one pair grab a tick, against filling the frames it writes with the
+  # stores it uses (bench/BoardBenchmarks.cpp); at 640 x 480 also against copying the planes,
+  # which fit the caches there with their sources.
+  ["board_grab_2048_per_fill", "BM_BoardGrab/2048/2048", "BM_FrameFill/2048/2048/4", 2],
+  ["board_grab_640_per_fill", "BM_BoardGrab/640/480", "BM_FrameFill/640/480/4", null],
+  ["board_grab_640_per_memcpy", "BM_BoardGrab/640/480", "BM_Memcpy/640/480/4", 3.5],
+  # A whole tick at the fit zoom (one grab, as the window's) against filling the frames it writes
+  # at 2048 x 2048, and against the same fill kept in the caches, which the tick's frames written
+  # around the caches do not have (reported); against copying the planes it publishes at
+  # 640 x 480 (bench/TickBenchmarks.cpp).
+  ["tick_2048_fit_four_per_fill", "BM_Tick/2048/2048/0/4", "BM_FrameFill/2048/2048/4", 2.5],
+  ["tick_2048_fit_pair_per_fill", "BM_Tick/2048/2048/0/2", "BM_FrameFill/2048/2048/2", 2.5],
+  ["tick_2048_fit_one_per_fill", "BM_Tick/2048/2048/0/1", "BM_FrameFill/2048/2048/1", 2.5],
+  ["tick_2048_fit_four_per_cached_fill", "BM_Tick/2048/2048/0/4", "BM_FrameFillCached/2048/2048/4", null],
+  ["tick_2048_fit_pair_per_cached_fill", "BM_Tick/2048/2048/0/2", "BM_FrameFillCached/2048/2048/2", null],
+  ["tick_2048_fit_one_per_cached_fill", "BM_Tick/2048/2048/0/1", "BM_FrameFillCached/2048/2048/1", null],
+  ["tick_640_fit_four_per_memcpy", "BM_Tick/640/480/0/4", "BM_Memcpy/640/480/4", 12],
   ["tick_640_fit_pair_per_memcpy", "BM_Tick/640/480/0/2", "BM_Memcpy/640/480/2", 20],
-  ["tick_2048_fit_one_per_memcpy", "BM_Tick/2048/2048/0/1", "BM_Memcpy/2048/2048/1", 2],
   ["tick_640_fit_one_per_memcpy", "BM_Tick/640/480/0/1", "BM_Memcpy/640/480/1", 40],
   # Painting (bench/PaintBenchmarks.cpp).
   ["paint_zoom_10.5_per_zoom_1", "BM_Paint/1050", "BM_Paint/100", 1.5],
@@ -34,17 +44,22 @@ def targets: [
   ["save_disk_per_durable_2048", "BM_SaveOnDisk/2048/2048/real_time", "BM_DurableImwriteOnDisk/2048/2048/real_time", 1.1],
   ["save_disk_per_cvimwrite_640", "BM_SaveOnDisk/640/480/real_time", "BM_CvImwriteOnDisk/640/480/real_time", null],
   ["save_disk_per_cvimwrite_2048", "BM_SaveOnDisk/2048/2048/real_time", "BM_CvImwriteOnDisk/2048/2048/real_time", null],
-  # One grab of four GStreamer channels (bench/GstGrabBenchmarks.cpp) against copying their grey planes.
-  ["gstgrab_640_per_memcpy", "BM_GstGrab/640/480/iterations:20/manual_time", "BM_MemcpyGrey/640/480", 2],
-  ["gstgrab_2048_per_memcpy", "BM_GstGrab/2048/2048/iterations:20/manual_time", "BM_MemcpyGrey/2048/2048", 2],
-  # The whole process grabbing four live 2048 x 2048 sources against the same sources into
-  # fakesink, CPU time per frame period (bench/GstGrabBenchmarks.cpp).
+  # The whole process grabbing four GStreamer channels against the same sources through the
+  # same conversion into fakesink, CPU time per frame period (bench/GstGrabBenchmarks.cpp).
+  ["gstgrab_640_per_convert_fakesink", "BM_GstGrab/640/480/iterations:60/manual_time", "BM_GstConvertFakesink/640/480/iterations:60/manual_time", 1.1],
+  ["gstgrab_2048_per_convert_fakesink", "BM_GstGrab/2048/2048/iterations:60/manual_time", "BM_GstConvertFakesink/2048/2048/iterations:60/manual_time", 1.1],
+  # The same against the plain way to the same full-range grey, a conversion to GRAY8 (reported).
+  ["gstgrab_640_per_gray_fakesink", "BM_GstGrab/640/480/iterations:60/manual_time", "BM_GstGrayFakesink/640/480/iterations:60/manual_time", null],
+  ["gstgrab_2048_per_gray_fakesink", "BM_GstGrab/2048/2048/iterations:60/manual_time", "BM_GstGrayFakesink/2048/2048/iterations:60/manual_time", null],
+  # The same with live sources at the board's own size in I420.
   ["gstgrab_live_2048_per_fakesink", "BM_GstGrabLive/2048/2048/iterations:60/manual_time", "BM_GstFakesinkLive/2048/2048/iterations:60/manual_time", 1.5]
 ];
 medians as $m
 | targets[]
 | . as [$name, $num, $den, $target]
 | ($target // "none") as $shown
-| if ($m[$num] != null and $m[$den] != null and $m[$den] > 0)
-  then "ratio \($name) \((($m[$num] / $m[$den]) * 1000 | round) / 1000) target \($shown)"
-  else "ratio \($name) missing target \($shown)" end
+| (if ($m[$num] != null and $m[$den] != null and $m[$den] > 0)
+   then (($m[$num] / $m[$den]) * 1000 | round) / 1000 else null end) as $value
+| (if $target == null then "reported" elif $value != null and $value <= $target then "met"
+   else "NOT met" end) as $verdict
+| "ratio \($name) \($value // "missing") target \($shown) \($verdict)"

@@ -12,10 +12,10 @@ std::shared_ptr<ImageFrame> FramePool::acquire(int32_t width, int32_t height, Im
         // Every slot is still shown somewhere: take a new frame, and let the pool forget the oldest
         // so that its holders keep it as long as they need.
         frame = std::make_shared<ImageFrame>();
-        if (m_frames.size() < kSlots)
+        if (m_frames.size() < m_slots)
             m_frames.push_back(frame);
         else
-            m_frames[m_next++ % kSlots] = frame;
+            m_frames[m_next++ % m_slots] = frame;
     }
     frame->width = width;
     frame->height = height;

@@ -25,6 +25,8 @@ struct BranchContext : std::enable_shared_from_this<BranchContext> {
     std::atomic<int> added { 0 };
     // Set before the pipeline is stopped: a source that ends then is not started again.
     std::atomic<bool> stopping { false };
-    // Used by the sink's streaming thread alone.
-    FramePool pool;
+    // Used by the sink's streaming thread alone. The store keeps its newest frames, an image holds
+    // one that may be older and one is being written: with fewer slots every frame would be a new
+    // allocation, zeroed and faulted in page by page.
+    FramePool pool { FrameStore::kKept + 2 };
 };

@@ -21,27 +21,37 @@ int ruleLevel(int luma)
 }
 
 // Every luma value in rows long enough for the vector steps and their tails, rows padded, both
-// side by side and one sample in two (packed 4:2:2, chroma between).
+// side by side and one sample in two (packed 4:2:2, chroma between); and in a frame large enough
+// to be written around the caches, its rows starting off any 16-byte boundary.
 TEST(LumaLevels, EveryLumaValueByTheRule)
 {
-    constexpr size_t kWidth = 259;
-    constexpr size_t kHeight = 3;
-    const auto luma = [](size_t x, size_t y) { return static_cast<int>((x + 101 * y) % 256); };
-    for (const size_t step : { 1, 2 }) {
-        const size_t stride = kWidth * step + 5;
-        std::vector<uint8_t> in(stride * kHeight, 128);
-        for (size_t y = 0; y < kHeight; ++y)
-            for (size_t x = 0; x < kWidth; ++x)
-                in[y * stride + x * step] = static_cast<uint8_t>(luma(x, y));
-        for (const bool studio : { true, false }) {
-            SCOPED_TRACE(testing::Message() << "step " << step << (studio ? " studio" : " full"));
-            std::vector<uint8_t> out(kWidth * kHeight, 7);
-            GreyLevels::copy(in.data(), static_cast<int32_t>(stride), static_cast<int32_t>(step),
-                static_cast<int32_t>(kWidth), static_cast<int32_t>(kHeight), studio, out.data());
-            for (size_t y = 0; y < kHeight; ++y)
-                for (size_t x = 0; x < kWidth; ++x)
-                    ASSERT_EQ(out[y * kWidth + x], studio ? ruleLevel(luma(x, y)) : luma(x, y))
-                        << "luma " << luma(x, y);
+    struct Size {
+        size_t width;
+        size_t height;
+    };
+    static_assert(int64_t { 1031 } * 1021 >= GreyLevels::kStreamedFrom);
+    for (const Size size : { Size { 259, 3 }, Size { 1031, 1021 } }) {
+        const auto luma = [](size_t x, size_t y) { return static_cast<int>((x + 101 * y) % 256); };
+        for (const size_t step : { 1, 2 }) {
+            const size_t stride = size.width * step + 5;
+            std::vector<uint8_t> in(stride * size.height, 128);
+            for (size_t y = 0; y < size.height; ++y)
+                for (size_t x = 0; x < size.width; ++x)
+                    in[y * stride + x * step] = static_cast<uint8_t>(luma(x, y));
+            for (const bool studio : { true, false }) {
+                SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << ", step " << step
+                                                << (studio ? " studio" : " full"));
+                // One byte in, so that no row begins on a 16-byte boundary by chance of the allocation.
+                std::vector<uint8_t> out(size.width * size.height + 1, 7);
+                GreyLevels::copy(in.data(), static_cast<int32_t>(stride), static_cast<int32_t>(step),
+                    static_cast<int32_t>(size.width), static_cast<int32_t>(size.height), studio,
+                    out.data() + 1);
+                for (size_t y = 0; y < size.height; ++y)
+                    for (size_t x = 0; x < size.width; ++x)
+                        ASSERT_EQ(out[1 + y * size.width + x], studio ? ruleLevel(luma(x, y)) : luma(x, y))
+                            << "luma " << luma(x, y) << " at " << x << ", " << y;
+                EXPECT_EQ(out[0], 7);
+            }
         }
     }
 }
