@@ -5,10 +5,11 @@ cd "$(dirname "$0")"
 preset="${1:-default}"
 
 # Xvfb and xdotool drive the real window end to end, under openbox (wmctrl maximises, x11-utils
-# reads the frames) where a window manager matters; dpkg-dev finds the .deb's library
+# reads the frames) where a window manager matters, xmodmap (x11-xserver-utils) binds keys to the
+# characters typed beyond ASCII; dpkg-dev finds the .deb's library
 # dependencies, lintian, appstream and desktop-file-utils check the package; clang builds the fuzz
 # target.
-tools/setup.sh xvfb xauth xdotool openbox wmctrl x11-utils dpkg-dev lintian appstream desktop-file-utils \
+tools/setup.sh xvfb xauth xdotool openbox wmctrl x11-utils x11-xserver-utils dpkg-dev lintian appstream desktop-file-utils \
   clang libclang-rt-14-dev libbenchmark-dev clang-format clang-tidy
 
 # Every C++ file keeps the project's .clang-format.

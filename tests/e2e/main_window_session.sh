@@ -184,12 +184,32 @@ copiedText() {
     echo "$got"
 }
 
+# Gives every character of $1 beyond ASCII a spare key of its own for the rest of the session
+# (xmodmap, where installed). Otherwise xdotool binds a spare key for each press and unbinds it
+# right after, and an application that reads the key after the unbinding loses the character:
+# on a busy machine that happened for every one of thirty tries.
+bindKeys() {
+    local i c spare=()
+    command -v xmodmap >/dev/null || return 0
+    mapfile -t spare < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 { print $2 }')
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1}
+        (($(printf '%d' "'$c") > 127)) || continue
+        xmodmap -pke | grep -q "U$(printf '%04X' "'$c")" && continue
+        ((${#spare[@]} > 0)) || return 0
+        xmodmap -e "keycode ${spare[0]} = U$(printf '%04X' "'$c")"
+        spare=("${spare[@]:1}")
+    done
+}
+
 # Types $1 into the focused, empty text box one character at a time, each checked before the
-# next. For a character beyond ASCII xdotool binds a spare key, presses it and unbinds it; an
-# application busy at that moment reads the key after the unbinding and loses it, so that
-# character is typed again. A trailing "#" keeps the box from being empty while it is checked.
+# next. A character beyond ASCII is typed through a key bound to it for the session (bindKeys);
+# without xmodmap xdotool binds a spare key for each press, and an application busy at that moment
+# reads the key after the unbinding and loses it, so that character is typed again. A trailing "#"
+# keeps the box from being empty while it is checked.
 typeText() {
     local i c attempt typed="" got
+    bindKeys "$1"
     xdotool key numbersign
     for ((i = 0; i < ${#1}; i++)); do
         c=${1:i:1}
