@@ -32,9 +32,9 @@ std::vector<std::vector<size_t>> channelsPerTick(Feed feed)
 }
 
 // The planes a channel publishes: its grey plane, and its 1-bit plane too when the feed carries it.
-std::vector<const std::vector<uint8_t>*> publishedPlanes(const ImageFrame& frame, Feed feed)
+std::vector<const PlaneBytes*> publishedPlanes(const ImageFrame& frame, Feed feed)
 {
-    std::vector<const std::vector<uint8_t>*> planes { &frame.grey };
+    std::vector<const PlaneBytes*> planes { &frame.grey };
     if (feed.binary)
         planes.push_back(&frame.binary);
     return planes;
@@ -170,7 +170,7 @@ void BM_Binarize(benchmark::State& state)
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     const ChannelImageSet images(width, height);
-    std::vector<std::vector<uint8_t>> planes(images.count(), images.frame(0).binary);
+    std::vector<PlaneBytes> planes(images.count(), images.frame(0).binary);
     for (auto _ : state) {
         for (size_t c = 0; c < images.count(); ++c)
             Binarizer::binarize(

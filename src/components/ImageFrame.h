@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlaneAllocator.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,10 +20,10 @@ struct ImageFrame {
     // 0 for a frame no grab produced (the black frame of an unbound or new image).
     int64_t captureTimeUs = 0;
     // 8-bit grey plane, width x height bytes, rows packed (stride = width). Empty for Binary.
-    std::vector<uint8_t> grey;
+    PlaneBytes grey;
     // 1-bit plane, most significant bit first, 1 = above the level (white); each row padded to
     // whole bytes (stride = binaryStride()). Empty for Grey.
-    std::vector<uint8_t> binary;
+    PlaneBytes binary;
 
     int32_t binaryStride() const { return (width + 7) / 8; }
     bool hasGrey() const { return content != ImageContent::Binary; }

@@ -135,7 +135,7 @@ inline QByteArray cameraIni(const QStringList& cameras, const QByteArray& extra 
     return text + extra;
 }
 
-inline bool allZero(const std::vector<uint8_t>& plane)
+inline bool allZero(const PlaneBytes& plane)
 {
     for (uint8_t v : plane) {
         if (v != 0)

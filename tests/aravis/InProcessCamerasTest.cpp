@@ -144,7 +144,7 @@ TEST_F(InProcessCameras, OffsetWithoutBlackLevelShiftsThePixelsBeforeBinarizing)
     ASSERT_EQ(m_rig.grab(), 0);
     frame = m_rig.frame(0);
     EXPECT_TRUE(std::all_of(frame->grey.begin(), frame->grey.end(), [](uint8_t v) { return v == 255; }));
-    std::vector<uint8_t> expected(frame->binary.size());
+    PlaneBytes expected(frame->binary.size());
     Binarizer::binarize(frame->grey.data(), frame->width, frame->height, 0, expected.data());
     EXPECT_EQ(frame->binary, expected);
 }

@@ -19,7 +19,7 @@ TEST(MonoFrameConverter, CopiesTheRowsWithoutTheirPadding)
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width, 3);
     EXPECT_EQ(frame->height, 2);
-    EXPECT_EQ(frame->grey, (std::vector<uint8_t> { 10, 100, 200, 50, 150, 250 }));
+    EXPECT_EQ(frame->grey, (PlaneBytes { 10, 100, 200, 50, 150, 250 }));
     EXPECT_EQ(frame->content, ImageContent::Grey);
     EXPECT_TRUE(frame->binary.empty());
 }
@@ -49,7 +49,7 @@ TEST(MonoFrameConverter, LastRowNeedsNoPadding)
     // A buffer that ends right after the last pixel is whole.
     const auto frame = MonoFrameConverter::convert(padded(7));
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->grey, (std::vector<uint8_t> { 10, 100, 200, 50, 150, 250 }));
+    EXPECT_EQ(frame->grey, (PlaneBytes { 10, 100, 200, 50, 150, 250 }));
 }
 
 } // namespace

@@ -78,8 +78,8 @@ struct StageCase {
     int32_t imageType;
     int32_t offset;
     int32_t binLevel;
-    std::vector<uint8_t> grey; // empty: no grey plane
-    std::vector<uint8_t> binary; // empty: no 1-bit plane
+    PlaneBytes grey; // empty: no grey plane
+    PlaneBytes binary; // empty: no 1-bit plane
 };
 
 // Catches an offset applied twice (by the camera's black level and again here) or not at all,

@@ -133,8 +133,8 @@ TEST(GstBoard, ReplaysPngFilesPixelForPixel)
                        "caps=image/png,framerate=20/1 ! pngdec\n"),
         0)
         << rig.said();
-    std::vector<uint8_t> expectedFirst;
-    std::vector<uint8_t> expectedSecond;
+    PlaneBytes expectedFirst;
+    PlaneBytes expectedSecond;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
             expectedFirst.push_back(static_cast<uint8_t>(first(x, y)));
@@ -144,7 +144,7 @@ TEST(GstBoard, ReplaysPngFilesPixelForPixel)
     bool sawSecond = false;
     for (int grab = 0; grab < 6; ++grab) {
         ASSERT_EQ(rig.grab(1, 0), 0) << rig.said();
-        const std::vector<uint8_t>& grey = rig.frame(0)->grey;
+        const PlaneBytes& grey = rig.frame(0)->grey;
         ASSERT_TRUE(grey == expectedFirst || grey == expectedSecond) << "grab " << grab;
         sawFirst = sawFirst || grey == expectedFirst;
         sawSecond = sawSecond || grey == expectedSecond;

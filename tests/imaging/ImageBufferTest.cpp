@@ -14,7 +14,7 @@ TEST(ImageBuffer, PowerOnIs512By480Black)
     const auto frame = image.frame();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->content, ImageContent::Grey);
-    EXPECT_EQ(frame->grey, std::vector<uint8_t>(size_t { 512 } * 480, 0));
+    EXPECT_EQ(frame->grey, PlaneBytes(size_t { 512 } * 480, 0));
 }
 
 // Catches a size that does not follow the frame, or a null frame that breaks "never null".

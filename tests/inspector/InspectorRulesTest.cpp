@@ -154,7 +154,7 @@ ImageFrame greyFrame(int width, int height, std::vector<uint8_t> levels)
     ImageFrame frame;
     frame.width = width;
     frame.height = height;
-    frame.grey = std::move(levels);
+    frame.grey.assign(levels.begin(), levels.end());
     return frame;
 }
 

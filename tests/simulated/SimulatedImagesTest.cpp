@@ -26,7 +26,7 @@ TEST(BoardImages, GrabReusesFramesNoLongerHeld)
     EXPECT_EQ(rig.frames()[0]->grey.data(), firstPlane);
     // A frame someone keeps (a display showing it) is never written over.
     const auto kept = rig.images[0].frame();
-    const std::vector<uint8_t> copy = kept->grey;
+    const PlaneBytes copy = kept->grey;
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(rig.grab(), 0);
     EXPECT_EQ(kept->grey, copy);
@@ -38,7 +38,7 @@ TEST(BoardImages, PatternsMoveAndDifferPerChannel)
     SimulatedRig rig;
     ASSERT_EQ(rig.open("[board]\nwidth=64\nheight=48\n[timing]\nframe_period_us=0\n"), 0);
     rig.bindAll();
-    std::array<std::vector<uint8_t>, 4> first;
+    std::array<PlaneBytes, 4> first;
     for (int32_t c = 0; c < 4; ++c) {
         rig.board.SelectChannel(c);
         ASSERT_EQ(rig.grab(), 0);
