@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -110,10 +112,10 @@ void frameFill(benchmark::State& state, FillStores stores)
     const Feed feed = Feed::of(state.range(2));
     const bool streamed = stores == FillStores::AsTheBoard
         && int64_t { width } * int64_t { height } >= TestPatternGenerator::kStreamedFrom;
-    std::vector<std::vector<std::array<std::vector<uint8_t>, 2>>> frames(images.count());
+    std::vector<std::vector<std::array<PlaneBytes, 2>>> frames(images.count());
     for (size_t c = 0; c < images.count(); ++c)
         for (const auto* plane : publishedPlanes(images.frame(c), feed))
-            frames[c].push_back({ std::vector<uint8_t>(plane->size()), std::vector<uint8_t>(plane->size()) });
+            frames[c].push_back({ PlaneBytes(plane->size()), PlaneBytes(plane->size()) });
     std::vector<size_t> turn(images.count(), 0);
     const auto ticks = channelsPerTick(feed);
     size_t tick = 0;
@@ -121,7 +123,7 @@ void frameFill(benchmark::State& state, FillStores stores)
     for (auto _ : state) {
         for (size_t c : ticks[tick]) {
             for (auto& plane : frames[c]) {
-                std::vector<uint8_t>& frame = plane[turn[c]];
+                PlaneBytes& frame = plane[turn[c]];
                 if (streamed)
                     streamedFill(frame.data(), level, frame.size());
                 else
@@ -146,6 +148,39 @@ BENCHMARK(BM_FrameFill)->Apply(imageSizesAndFeeds);
 // is this already).
 void BM_FrameFillCached(benchmark::State& state) { frameFill(state, FillStores::Cached); }
 BENCHMARK(BM_FrameFillCached)->Args({ 2048, 2048, 1 })->Args({ 2048, 2048, 2 })->Args({ 2048, 2048, 4 });
+
+// One 2048 x 2048 grey frame written as the board writes it, 50 ms after the last write, as the
+// window's Freerun does: in a frame's own memory (PAGES 1, PlaneMemory's huge pages where the
+// kernel gives them) or in 4 KiB pages from the heap (PAGES 0). The time is the write's alone;
+// each iteration sleeps 50 ms before it.
+template <typename Plane> void fillAfterSleep(benchmark::State& state)
+{
+    constexpr size_t kBytes = size_t { 2048 } * 2048;
+    std::array<Plane, 2> frames { Plane(kBytes), Plane(kBytes) };
+    size_t turn = 0;
+    int level = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto start = std::chrono::steady_clock::now();
+        streamedFill(frames[turn].data(), level, kBytes);
+        StreamingCopy::fence();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        turn = 1 - turn;
+        level = (level + 1) & 0xff;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kBytes));
+}
+
+void BM_FrameFillAfterSleep(benchmark::State& state)
+{
+    if (state.range(0) == 1)
+        fillAfterSleep<PlaneBytes>(state);
+    else
+        fillAfterSleep<std::vector<uint8_t>>(state);
+}
+BENCHMARK(BM_FrameFillAfterSleep)->ArgName("PAGES")->Arg(0)->Arg(1)->Iterations(40)->UseManualTime();
 
 // One grab of a tick that feeds all four displays (the pairs 0-1 and 2-3 in turn, both planes),
 // with no display: what the board's simulation costs.

@@ -27,6 +27,9 @@ def targets: [
   ["tick_2048_fit_four_per_cached_fill", "BM_Tick/2048/2048/0/4", "BM_FrameFillCached/2048/2048/4", null],
   ["tick_2048_fit_pair_per_cached_fill", "BM_Tick/2048/2048/0/2", "BM_FrameFillCached/2048/2048/2", null],
   ["tick_2048_fit_one_per_cached_fill", "BM_Tick/2048/2048/0/1", "BM_FrameFillCached/2048/2048/1", null],
+  # A frame written 50 ms after the last, as Freerun writes it, in a frame's own memory (huge
+  # pages) against 4 KiB pages: what the TLB walks cost when everything has gone cold.
+  ["fill_after_sleep_planes_per_small_pages", "BM_FrameFillAfterSleep/PAGES:1/iterations:40/manual_time", "BM_FrameFillAfterSleep/PAGES:0/iterations:40/manual_time", 0.7],
   ["tick_640_fit_four_per_memcpy", "BM_Tick/640/480/0/4", "BM_Memcpy/640/480/4", 12],
   ["tick_640_fit_pair_per_memcpy", "BM_Tick/640/480/0/2", "BM_Memcpy/640/480/2", 20],
   ["tick_640_fit_one_per_memcpy", "BM_Tick/640/480/0/1", "BM_Memcpy/640/480/1", 40],

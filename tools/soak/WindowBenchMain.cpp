@@ -3,6 +3,8 @@
 // fixed number of ticks after a warm-up and prints what the whole process spent on them (user and
 // system time of every thread, from getrusage), per tick and as a share of one core, beside the
 // wall time per tick. The platform is QT_QPA_PLATFORM's (offscreen when unset; xcb under Xvfb).
+// With --idle it runs no window, only a timer of the same interval whose ticks do nothing: what
+// waking up for a tick costs this machine's Qt program before the tick does anything.
 // Exits 1 when the board does not open, a message interrupts the run or Freerun stops.
 #include "ConfiguredBoard.h"
 #include "DropDownList.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -28,14 +31,19 @@
 namespace {
 
 constexpr int64_t kWarmUpTicks = 20;
+// The interval of the window's Freerun timer.
+constexpr int kFreerunMs = 50;
 
 void usage()
 {
     std::fprintf(stderr,
-        "usage: lumowindowbench TICKS --ini FILE [--channel POSITION] [--paints]\n"
+        "usage: lumowindowbench TICKS (--ini FILE [--channel POSITION] | --idle) [--interval MS]\n"
+        "                       [--paints]\n"
         "  TICKS ticks of Freerun at the window's 50 ms timer after %lld of warm-up; POSITION in the\n"
-        "  channel list (0 CH0, 4 the pair CH0-1 on a four-channel board); --paints also prints how\n"
-        "  often each widget was painted per tick\n",
+        "  channel list (0 CH0, 4 the pair CH0-1 on a four-channel board); --interval ticks every MS\n"
+        "  milliseconds instead (1: nearly back to back, the caches still warm from the last tick);\n"
+        "  --idle ticks a timer that does nothing, without a window; --paints also prints how often\n"
+        "  each widget was painted per tick\n",
         static_cast<long long>(kWarmUpTicks));
 }
 
@@ -65,6 +73,35 @@ public:
     std::map<QString, int64_t> counts;
 };
 
+void printFigures(int64_t measured, double cpu, double seconds)
+{
+    std::printf("platform %s ticks %lld wall_ms_per_tick %.3f cpu_ms_per_tick %.3f cpu_share %.2f%%\n",
+        qPrintable(QGuiApplication::platformName()), static_cast<long long>(measured),
+        1000.0 * seconds / static_cast<double>(measured), 1000.0 * cpu / static_cast<double>(measured),
+        seconds > 0 ? 100.0 * cpu / seconds : 0.0);
+}
+
+// Ticks of a timer that does nothing, counted as the window's are.
+int idleTicks(int64_t ticks, int interval)
+{
+    QTimer timer;
+    int64_t seen = 0;
+    double cpuAtStart = 0.0;
+    QElapsedTimer wall;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++seen == kWarmUpTicks) {
+            cpuAtStart = processSeconds();
+            wall.start();
+        } else if (seen == kWarmUpTicks + ticks) {
+            QApplication::quit();
+        }
+    });
+    timer.start(interval);
+    QApplication::exec();
+    printFigures(ticks, processSeconds() - cpuAtStart, static_cast<double>(wall.nsecsElapsed()) / 1e9);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,17 +114,27 @@ int main(int argc, char** argv)
     QString ini;
     int channelPosition = 0;
     bool paints = false;
+    bool idle = false;
+    int interval = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         bool ok = true;
         if (args[i] == QStringLiteral("--paints"))
             paints = true;
+        else if (args[i] == QStringLiteral("--idle"))
+            idle = true;
         else if (args[i] == QStringLiteral("--ini") && i + 1 < args.size())
             ini = args[++i];
         else if (args[i] == QStringLiteral("--channel") && i + 1 < args.size())
             channelPosition = args[++i].toInt();
-        else if ((ticks = args[i].toLongLong(&ok)), !ok || ticks <= 0)
+        else if (args[i] == QStringLiteral("--interval") && i + 1 < args.size()) {
+            if ((interval = args[++i].toInt(&ok)), !ok || interval <= 0)
+                return usage(), 2;
+        } else if ((ticks = args[i].toLongLong(&ok)), !ok || ticks <= 0)
             return usage(), 2;
     }
+    if (idle)
+        return ini.isEmpty() && ticks > 0 ? idleTicks(ticks, interval > 0 ? interval : kFreerunMs)
+                                          : (usage(), 2);
     if (ini.isEmpty() || ticks <= 0)
         return usage(), 2;
 
@@ -135,6 +182,8 @@ int main(int argc, char** argv)
         }
     });
     window.controls().cmdFreerun->click();
+    if (interval > 0)
+        timer->Interval(interval);
     if (!timer->isTicking()) {
         std::fprintf(stderr, "Freerun did not start\n");
         return 1;
@@ -156,10 +205,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Freerun stopped after %lld ticks\n", static_cast<long long>(seen));
         return 1;
     }
-    std::printf("platform %s ticks %lld wall_ms_per_tick %.3f cpu_ms_per_tick %.3f cpu_share %.2f%%\n",
-        qPrintable(QGuiApplication::platformName()), static_cast<long long>(measured),
-        1000.0 * seconds / static_cast<double>(measured), 1000.0 * cpu / static_cast<double>(measured),
-        seconds > 0 ? 100.0 * cpu / seconds : 0.0);
+    printFigures(measured, cpu, seconds);
     for (const auto& [name, count] : painted.counts)
         std::printf("painted %s %.2f per tick\n", qPrintable(name),
             static_cast<double>(count) / static_cast<double>(measured));
