@@ -11,17 +11,18 @@ def targets: [
   # The board's simulation, one pair grab a tick, against filling the frames it writes with the
   # stores it uses (bench/BoardBenchmarks.cpp); at 640 x 480 also against copying the planes,
   # which fit the caches there with their sources.
-  # The targets of the board at 2048 x 2048 (2.5), the tick at 2048 x 2048 (3.5) and the GStreamer
+  # The targets of the board at 2048 x 2048 (2.5), the ticks at 2048 x 2048 (3.5; 4.5 for four
+  # displays, whose peer the huge pages made faster), the board at 640 x 480 (5) and the GStreamer
   # grab (2) are the spread of three runs on the shared development machine, above the 2, 2.5 and
   # 1.1 first aimed at; docs/performance.md says what takes the rest.
   ["board_grab_2048_per_fill", "BM_BoardGrab/2048/2048", "BM_FrameFill/2048/2048/4", 2.5],
   ["board_grab_640_per_fill", "BM_BoardGrab/640/480", "BM_FrameFill/640/480/4", null],
-  ["board_grab_640_per_memcpy", "BM_BoardGrab/640/480", "BM_Memcpy/640/480/4", 4.5],
+  ["board_grab_640_per_memcpy", "BM_BoardGrab/640/480", "BM_Memcpy/640/480/4", 5],
   # A whole tick at the fit zoom (one grab, as the window's) against filling the frames it writes
   # at 2048 x 2048, and against the same fill kept in the caches, which the tick's frames written
   # around the caches do not have (reported); against copying the planes it publishes at
   # 640 x 480 (bench/TickBenchmarks.cpp).
-  ["tick_2048_fit_four_per_fill", "BM_Tick/2048/2048/0/4", "BM_FrameFill/2048/2048/4", 3.5],
+  ["tick_2048_fit_four_per_fill", "BM_Tick/2048/2048/0/4", "BM_FrameFill/2048/2048/4", 4.5],
   ["tick_2048_fit_pair_per_fill", "BM_Tick/2048/2048/0/2", "BM_FrameFill/2048/2048/2", 3.5],
   ["tick_2048_fit_one_per_fill", "BM_Tick/2048/2048/0/1", "BM_FrameFill/2048/2048/1", 3.5],
   ["tick_2048_fit_four_per_cached_fill", "BM_Tick/2048/2048/0/4", "BM_FrameFillCached/2048/2048/4", null],
