@@ -286,27 +286,24 @@ void BM_GstFakesinkLive(benchmark::State& state)
 }
 BENCHMARK(BM_GstFakesinkLive)->Args({ 2048, 2048 })->UseManualTime()->Iterations(kLiveGrabs);
 
+// BM_GstGrab's source through the board's filter asking for I420, videoconvert and videoscale, to
+// the benchmark's size in FORMAT.
+QByteArray convertedWhite(const benchmark::State& state, const char* format)
+{
+    return QByteArray(kWhiteSource)
+        + " ! video/x-raw,format=I420 ! videoconvert ! videoscale ! video/x-raw,format=" + format
+        + ",width=" + QByteArray::number(state.range(0)) + ",height=" + QByteArray::number(state.range(1));
+}
+
 // The peer of BM_GstGrab: its four sources through what the board's pipeline puts after a source
 // (the board's filter asking for I420 first, videoconvert, videoscale) to the board's size in the
 // source's I420, as the board's sink asks for it, into fakesink.
-void BM_GstConvertFakesink(benchmark::State& state)
-{
-    runFakesinks(state,
-        QByteArray(kWhiteSource) + " ! video/x-raw,format=I420 ! videoconvert ! videoscale"
-            + " ! video/x-raw,format=I420,width=" + QByteArray::number(state.range(0))
-            + ",height=" + QByteArray::number(state.range(1)));
-}
+void BM_GstConvertFakesink(benchmark::State& state) { runFakesinks(state, convertedWhite(state, "I420")); }
 BENCHMARK(BM_GstConvertFakesink)->Apply(imageSizes)->UseManualTime()->Iterations(kLiveGrabs);
 
 // The plain way to the same full-range grey frames in GStreamer: BM_GstGrab's sources converted
 // to GRAY8 at the board's size (a colour conversion, which the board avoids), into fakesink.
-void BM_GstGrayFakesink(benchmark::State& state)
-{
-    runFakesinks(state,
-        QByteArray(kWhiteSource) + " ! video/x-raw,format=I420 ! videoconvert ! videoscale"
-            + " ! video/x-raw,format=GRAY8,width=" + QByteArray::number(state.range(0))
-            + ",height=" + QByteArray::number(state.range(1)));
-}
+void BM_GstGrayFakesink(benchmark::State& state) { runFakesinks(state, convertedWhite(state, "GRAY8")); }
 BENCHMARK(BM_GstGrayFakesink)->Apply(imageSizes)->UseManualTime()->Iterations(kLiveGrabs);
 
 } // namespace
